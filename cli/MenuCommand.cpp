@@ -1,0 +1,32 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "core/ArchiveNaming.h"
+#include "core/BackupMenu.h"
+#include "settings/Settings.h"
+
+namespace fernstow::cli {
+namespace {
+
+// Folders as the shell hands them over: full paths, no trailing separator but on a root.
+std::vector<std::string> Selection(const std::vector<std::string>& args) {
+  std::vector<std::string> folders;
+  for (const auto& arg : args) folders.push_back(platform::FullPath(arg));
+  return folders;
+}
+
+}  // namespace
+
+int MenuCommand(const std::vector<std::string>& args) {
+  if (args.empty()) return BadUsage("menu needs at least one folder");
+  LoadSettings();
+  const BackupMenu menu = BuildMenu(Selection(args), Cfg, TodayText());
+  for (const MenuItem& item : menu.items) {
+    std::printf("%d\t%s", item.offset, item.caption.c_str());
+    if (!item.archivePath.empty()) std::printf("\t%s", item.archivePath.c_str());
+    std::printf("\n");
+  }
+  return kSuccess;
+}
+
+}  // namespace fernstow::cli

@@ -1,0 +1,56 @@
+#include <cstdio>
+#include <optional>
+
+#include "Commands.h"
+#include "core/PathText.h"
+#include "settings/Settings.h"
+
+namespace fernstow::cli {
+namespace {
+
+std::optional<bool> FlagValue(const std::string& text) {
+  const std::string value = LowerAscii(text);
+  if (value == "1" || value == "true") return true;
+  if (value == "0" || value == "false") return false;
+  return std::nullopt;
+}
+
+// Sets one Key=value in `cfg`; the reason it cannot, or "" when it did.
+std::string Assign(TCfg& cfg, const std::string& assignment) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string::npos) return "\"" + assignment + "\" is not Key=value";
+  const std::string key = LowerAscii(assignment.substr(0, eq)), value = assignment.substr(eq + 1);
+  for (const auto& flag : kFlagKeys) {
+    if (LowerAscii(flag.name) != key) continue;
+    const auto on = FlagValue(value);
+    if (!on) return "\"" + value + "\" is no value for the flag " + flag.name + " (1, 0, true or false)";
+    cfg.*flag.field = *on;
+    return "";
+  }
+  for (const auto& text : kTextKeys) {
+    if (LowerAscii(text.name) != key) continue;
+    cfg.*text.field = value;
+    return "";
+  }
+  return "unknown setting \"" + assignment.substr(0, eq) + "\"";
+}
+
+}  // namespace
+
+int SettingsCommand(const std::vector<std::string>& args) {
+  LoadSettings();
+  if (args.empty()) {
+    WriteSettings(Cfg, [](const std::string& key, const std::string& value) {
+      std::printf("%s=%s\n", key.c_str(), value.c_str());
+    });
+    return kSuccess;
+  }
+  TCfg changed = Cfg;
+  for (const auto& assignment : args)
+    if (const std::string why = Assign(changed, assignment); !why.empty()) return BadUsage(why);
+  Cfg = changed;
+  SaveSettings();
+  return kSuccess;
+}
+
+}  // namespace fernstow::cli

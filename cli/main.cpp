@@ -1,0 +1,57 @@
+// fernstow: the backup engine on the command line.
+#include <cstdio>
+#include <exception>
+#include <map>
+
+#include "Commands.h"
+#include "platform/Console.h"
+#include "settings/Settings.h"
+
+namespace fernstow::cli {
+
+std::string UsageText() {
+  return "usage: fernstow COMMAND [ARGS...]\n"
+         "\n"
+         "  menu FOLDER...          the context menu for these folders: offset, caption, archive path\n"
+         "  settings                every setting as Key=value\n"
+         "  settings Key=value...   change settings and save them all\n"
+         "  --help                  this text\n"
+         "  --version               the version\n";
+}
+
+int BadUsage(const std::string& why) {
+  std::fprintf(stderr, "fernstow: %s\n\n%s", why.c_str(), UsageText().c_str());
+  return kBadUsage;
+}
+
+}  // namespace fernstow::cli
+
+int main(int argc, char** argv) {
+  using namespace fernstow::cli;
+  platform::PrepareConsole();
+  fernstow::SetSettingsNotifier([](const std::string& text) { std::fprintf(stderr, "fernstow: %s\n", text.c_str()); });
+  const std::vector<std::string> args = platform::Arguments(argc, argv);
+  if (args.size() < 2) return BadUsage("no command given");
+  const std::string& command = args[1];
+  const std::vector<std::string> rest(args.begin() + 2, args.end());
+  const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+      {"menu", MenuCommand},
+      {"settings", SettingsCommand},
+  };
+  if (command == "--help" || command == "-h") {
+    std::fputs(UsageText().c_str(), stdout);
+    return kSuccess;
+  }
+  if (command == "--version") {
+    std::printf("fernstow %s\n", FERNSTOW_VERSION);
+    return kSuccess;
+  }
+  const auto found = commands.find(command);
+  if (found == commands.end()) return BadUsage("unknown command \"" + command + "\"");
+  try {
+    return found->second(rest);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "fernstow: %s\n", error.what());
+    return kFailure;
+  }
+}

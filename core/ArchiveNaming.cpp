@@ -1,0 +1,58 @@
+#include "ArchiveNaming.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "PathText.h"
+#include "WholeNumber.h"
+
+namespace fernstow {
+namespace {
+
+// The name of the folder that holds several selected items: the drive letter for a drive root.
+std::string HolderName(const std::string& firstPath) {
+  const std::string holder = WithoutTrailingSeparator(FolderPart(firstPath));
+  if (!holder.empty() && holder.back() == ':') return holder.substr(0, 1);
+  return FileNamePart(holder);
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() && LowerAscii(text.substr(0, start.size())) == LowerAscii(start);
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == LowerAscii(end);
+}
+
+}  // namespace
+
+std::string TodayText(const platform::DateTime& now) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", now.year % 10000, now.month % 100, now.day % 100);
+  return text;
+}
+
+std::string ArchiveName(const std::vector<std::string>& folders, const std::string& today) {
+  if (folders.empty()) return "None";
+  const std::string base = folders.size() == 1 ? FileNamePart(folders[0]) : HolderName(folders[0]);
+  return base + "_" + today + ".zip";
+}
+
+std::string FreeZipName(const std::string& path) {
+  const std::string ext = Extension(path);
+  const std::string stem = path.substr(0, path.size() - ext.size());
+  const std::string prefix = FileNamePart(stem) + "-";
+  int count = 0;
+  std::int64_t highest = -1;
+  // Every entry named stem-*.zip, letter case aside, counts as taken; the numbered ones raise the number.
+  platform::ForEachEntry(FolderPart(stem), [&](const platform::DirEntry& entry) {
+    if (entry.isFolder || entry.name.size() < prefix.size() + ext.size()) return;
+    if (!StartsWithNoCase(entry.name, prefix) || !EndsWithNoCase(entry.name, ext)) return;
+    ++count;
+    const std::string number = entry.name.substr(prefix.size(), entry.name.size() - prefix.size() - ext.size());
+    if (const auto n = ReadWholeNumber(number); n && *n >= 0) highest = std::max<std::int64_t>(highest, *n);
+  });
+  return stem + "-" + std::to_string(count == 0 ? 1 : highest + 1) + ext;
+}
+
+}  // namespace fernstow

@@ -1,0 +1,52 @@
+#include "BackupMenu.h"
+
+#include "ArchiveNaming.h"
+#include "PathText.h"
+#include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
+
+namespace fernstow {
+namespace {
+
+constexpr char kSettingsCaption[] = "프로젝트 백업 설정";
+
+// The path itself while no file has it, else its next free numbered variant.
+std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
+
+std::string InBackupFolder(const std::string& backupDir, const std::string& name) {
+  return backupDir + platform::kSeparator + name;
+}
+
+}  // namespace
+
+BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, const std::string& today) {
+  BackupMenu menu;
+  menu.items.push_back({kSettingsItem, kSettingsCaption, ""});
+  if (folders.empty()) return menu;
+  const std::string name = ArchiveName(folders, today);
+  // An empty folder name (a root selected alone) gives no usable archive name.
+  if (name.starts_with("_")) return menu;
+
+  const std::string here = FreeTarget(FolderPart(folders[0]) + name);
+  menu.HereName = FileNamePart(here);
+  menu.items.push_back({kBackupHere, "현 폴더에 " + menu.HereName + " 백업하기 ", here});
+  if (cfg.BackupDir.empty()) return menu;
+
+  const std::string backup = FreeTarget(InBackupFolder(cfg.BackupDir, name));
+  menu.BackupName = FileNamePart(backup);
+  menu.items.push_back({kBackupToFolder, "백업폴더에 " + menu.BackupName + " 백업하기 ", backup});
+  return menu;
+}
+
+std::optional<JobTarget> CommandTarget(int offset, const std::vector<std::string>& folders, const BackupMenu& menu,
+                                       const TCfg& cfgNow) {
+  if (folders.empty()) return std::nullopt;
+  const std::string base = FolderPart(folders[0]);
+  if (offset == kBackupHere && !menu.HereName.empty()) return JobTarget{base + menu.HereName, base};
+  if (offset != kBackupToFolder || menu.BackupName.empty()) return std::nullopt;
+  // The backup folder may have been cleared since the menu was built: then beside the folder.
+  if (cfgNow.BackupDir.empty()) return JobTarget{base + menu.BackupName, base};
+  return JobTarget{InBackupFolder(cfgNow.BackupDir, menu.BackupName), base};
+}
+
+}  // namespace fernstow

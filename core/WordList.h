@@ -1,0 +1,25 @@
+#pragma once
+// The user's word lists (the Ext and Dir settings) and the small text reader they use.
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "settings/Cfg.h"
+
+namespace fernstow {
+
+// True when the extension of `fileName` equals "." and a word of the Ext setting.
+bool IsExcludedUserExt(const std::string& fileName, const TCfg& cfg = Cfg);
+// True when the bare folder name equals a word of the Dir setting.
+bool IsExcludedDir(const std::string& name, const TCfg& cfg = Cfg);
+
+// Trims codes up to 32 from both ends and keeps one space of each run of spaces.
+std::string CollapseSpaces(const std::string& text);
+// The token from `pos` (1-based) up to the next `delim`; `pos` moves past that delimiter.
+std::string StrFind(const std::string& text, char delim, int& pos);
+
+using ScanTarget = std::variant<std::monostate, int*, float*, std::string*>;
+// Reads values from `text` as "%d", "%f" and "%s" of `format` say; returns how many it read.
+int ScanStr(const std::string& text, const std::string& format, const std::vector<ScanTarget>& targets);
+
+}  // namespace fernstow

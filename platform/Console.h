@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The command's arguments as UTF-8, the program name first.
+std::vector<std::string> Arguments(int argc, char** argv);
+// Makes stdout and stderr take UTF-8 text.
+void PrepareConsole();
+
+}  // namespace platform

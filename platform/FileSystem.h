@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct DateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+// File attributes in their DOS form, the same bits on every system.
+namespace attr {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kFolder = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+}  // namespace attr
+
+struct FileInfo {
+  std::uint32_t attributes = 0;  // attr bits
+  std::uint64_t size = 0;
+  DateTime lastWrite;            // local time
+  std::uint32_t unixMode = 0;    // permission and type bits where the system has them, else 0
+  bool isLink = false;           // a symbolic link, junction or other reparse point
+};
+
+struct DirEntry {
+  std::string name;
+  bool isFolder = false;
+  bool isLink = false;
+};
+
+// Looks a file or folder up without following a final symbolic link's absence; nullopt when absent.
+std::optional<FileInfo> LookUp(const std::string& path);
+
+// Calls `visit` for every entry of `folder` in the system's order, hidden and system entries
+// included, "." and ".." left out. False when the folder cannot be enumerated.
+bool ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit);
+
+bool FolderExists(const std::string& path);
+// Creates `path` with every missing parent; true when the folder exists afterwards.
+bool CreateFolders(const std::string& path);
+
+// Replaces `to` by `from` in one step.
+void MoveFileOver(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& path);
+
+// The full form of a path given relative to the process's starting folder.
+std::string FullPath(const std::string& path);
+
+DateTime Now();
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct SettingsFiles {
+  std::string user;     // the file this user's settings are saved to
+  std::string machine;  // read while `user` does not exist; empty where the system has none
+};
+
+// Where the settings file lives; nullopt when the system names no such place.
+std::optional<SettingsFiles> LocateSettings(const std::string& fileName);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The system's ANSI code page: 949 on a Korean Windows, 65001 (UTF-8) on Linux.
+unsigned AnsiCodePage();
+
+// The exact ANSI form of a UTF-8 text, or nullopt when a character has none there.
+std::optional<std::string> ToAnsi(std::string_view utf8);
+std::string FromAnsi(std::string_view ansi);
+
+// UTF-8 and UTF-16 (little-endian code units); invalid input throws std::invalid_argument.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace platform
+
+namespace platform {
+
+// How a text file is stored: in the ANSI code page (with no mark), or marked UTF-8 or UTF-16.
+enum class TextFileEncoding { Ansi, Utf8Bom, Utf16Le };
+
+// File bytes to UTF-8 text; `encoding` receives how they were stored.
+std::string DecodeTextFile(std::string_view bytes, TextFileEncoding& encoding);
+// UTF-8 text to file bytes; ANSI that cannot hold every character is stored as UTF-16 instead,
+// which the Windows profile functions read as well.
+std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding);
+
+}  // namespace platform

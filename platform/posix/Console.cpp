@@ -1,0 +1,9 @@
+#include "../Console.h"
+
+namespace platform {
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void PrepareConsole() {}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include <shellapi.h>
+#include <windows.h>
+
+#include "../Console.h"
+#include "WinString.h"
+
+namespace platform {
+
+// The narrow argv holds ANSI text that may have lost characters; the wide command line has them all.
+std::vector<std::string> Arguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 0; i < count; ++i) args.push_back(Narrow(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+void PrepareConsole() {
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include "../File.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "../SystemError.h"
+#include "WinString.h"
+
+namespace platform {
+namespace {
+
+HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+const std::intptr_t kNone = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
+}  // namespace
+
+File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path) {
+  const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const DWORD disposition = mode == OpenMode::Create ? CREATE_ALWAYS : OPEN_EXISTING;
+  HANDLE h = CreateFileW(SystemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot open file \"" + path + "\"");
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+File::~File() { Release(); }
+
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Release();
+    handle_ = std::exchange(other.handle_, kNone);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+void File::Release() noexcept {
+  if (handle_ != kNone) CloseHandle(H(handle_));
+  handle_ = kNone;
+}
+
+std::size_t File::Read(void* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(H(handle_), static_cast<char*>(buffer) + done, want, &got, nullptr))
+      ThrowLastError("Cannot read \"" + path_ + "\"");
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+void File::Write(const void* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+    DWORD put = 0;
+    if (!WriteFile(H(handle_), static_cast<const char*>(buffer) + done, want, &put, nullptr))
+      ThrowLastError("Cannot write \"" + path_ + "\"");
+    if (put == 0) {
+      SetLastError(ERROR_DISK_FULL);  // nothing written and no error said: the disk is full
+      ThrowLastError("Cannot write \"" + path_ + "\"");
+    }
+    done += put;
+  }
+}
+
+void File::Seek(std::uint64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(position);
+  if (!SetFilePointerEx(H(handle_), to, nullptr, FILE_BEGIN)) ThrowLastError("Cannot seek in \"" + path_ + "\"");
+}
+
+std::uint64_t File::Position() const {
+  LARGE_INTEGER zero{}, at{};
+  if (!SetFilePointerEx(H(handle_), zero, &at, FILE_CURRENT)) ThrowLastError("Cannot seek in \"" + path_ + "\"");
+  return static_cast<std::uint64_t>(at.QuadPart);
+}
+
+std::uint64_t File::Size() const {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(H(handle_), &size)) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void File::Resize(std::uint64_t size) {
+  const std::uint64_t at = Position();
+  Seek(size);
+  if (!SetEndOfFile(H(handle_))) ThrowLastError("Cannot change the size of \"" + path_ + "\"");
+  Seek(at);
+}
+
+}  // namespace platform

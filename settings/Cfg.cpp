@@ -1,0 +1,44 @@
+#include "Cfg.h"
+
+namespace fernstow {
+
+TCfg Cfg;
+
+const std::array<FlagKey, 21> kFlagKeys = {{
+    {"CBuilder", &TCfg::CBuilder, true},
+    {"CBuilder1", &TCfg::CBuilder1, true},
+    {"CBuilder2", &TCfg::CBuilder2, true},
+    {"CBuilder3", &TCfg::CBuilder3, true},
+    {"CBuilder4", &TCfg::CBuilder4, false},
+    {"CBuilder5", &TCfg::CBuilder5, false},
+    {"VC", &TCfg::VC, true},
+    {"VC1", &TCfg::VC1, true},
+    {"VC2", &TCfg::VC2, true},
+    {"VC3", &TCfg::VC3, true},
+    {"VC4", &TCfg::VC4, false},
+    {"VC5", &TCfg::VC5, false},
+    {"VC6", &TCfg::VC6, true},
+    {"Delphi", &TCfg::Delphi, true},
+    {"Delphi1", &TCfg::Delphi1, false},
+    {"Delphi2", &TCfg::Delphi2, false},
+    {"Delphi3", &TCfg::Delphi3, false},
+    {"User", &TCfg::User, true},
+    {"UserZip", &TCfg::UserZip, true},
+    {"UserExe", &TCfg::UserExe, false},
+    {"UserTmp", &TCfg::UserTmp, true},
+}};
+
+const std::array<TextKey, 4> kTextKeys = {{
+    {"Ext", &TCfg::Ext},
+    {"Dir", &TCfg::Dir},
+    {"BackupDir", &TCfg::BackupDir},
+    {"Password", &TCfg::Password},
+}};
+
+TCfg DefaultCfg() {
+  TCfg cfg;
+  for (const auto& key : kFlagKeys) cfg.*key.field = key.byDefault;
+  return cfg;
+}
+
+}  // namespace fernstow

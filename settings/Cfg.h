@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace fernstow {
+
+// Every setting of the system, named after its key in the settings file.
+struct TCfg {
+  bool CBuilder = false, CBuilder1 = false, CBuilder2 = false, CBuilder3 = false, CBuilder4 = false,
+       CBuilder5 = false;
+  bool VC = false, VC1 = false, VC2 = false, VC3 = false, VC4 = false, VC5 = false, VC6 = false;
+  bool Delphi = false, Delphi1 = false, Delphi2 = false, Delphi3 = false;
+  bool User = false, UserZip = false, UserExe = false, UserTmp = false;
+  std::string Ext, Dir, BackupDir, Password;
+};
+
+// The one process-wide settings record: all flags false and all texts empty until loaded.
+extern TCfg Cfg;
+
+struct FlagKey {
+  const char* name;
+  bool TCfg::*field;
+  bool byDefault;
+};
+
+struct TextKey {
+  const char* name;
+  std::string TCfg::*field;
+};
+
+// The keys in the order in which they are read and written: the 21 flags, then the 4 texts.
+extern const std::array<FlagKey, 21> kFlagKeys;
+extern const std::array<TextKey, 4> kTextKeys;
+
+// The settings as they stand with no settings file.
+TCfg DefaultCfg();
+
+}  // namespace fernstow

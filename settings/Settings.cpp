@@ -1,0 +1,83 @@
+#include "Settings.h"
+
+#include "core/PathText.h"
+#include "core/WholeNumber.h"
+#include "platform/FileSystem.h"
+#include "platform/Notice.h"
+#include "platform/SettingsLocation.h"
+#include "platform/SystemError.h"
+
+namespace fernstow {
+namespace {
+
+constexpr std::size_t kLongestText = 2047;
+constexpr char kCannotRead[] = "ini를 읽기 위해 만들수 없어요";
+constexpr char kCannotMake[] = "ini를 만들수 없어요";
+
+std::function<void(const std::string&)>& Notifier() {
+  static std::function<void(const std::string&)> notify = platform::ShowWarning;
+  return notify;
+}
+
+// A flag's text is a whole number, true when not zero ("0x10", "$10", "-1" and "2" are true,
+// "0x0" false); any other text, the empty one included, gives the key's default.
+bool ReadFlag(const std::optional<std::string>& text, bool byDefault) {
+  const auto number = ReadWholeNumber(text.value_or(""));
+  return number ? *number != 0 : byDefault;
+}
+
+// At most 2047 characters of a value are read; a character is never cut in two.
+std::string ReadText(const std::optional<std::string>& text) {
+  std::string value = text.value_or("");
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kLongestText) return value.substr(0, i);
+  }
+  return value;
+}
+
+}  // namespace
+
+TCfg ReadSettings(const IniFile& ini) {
+  TCfg cfg;
+  for (const auto& key : kFlagKeys) cfg.*key.field = ReadFlag(ini.Get(kSettingsSection, key.name), key.byDefault);
+  for (const auto& key : kTextKeys) cfg.*key.field = ReadText(ini.Get(kSettingsSection, key.name));
+  return cfg;
+}
+
+void WriteSettings(const TCfg& cfg,
+                   const std::function<void(const std::string& key, const std::string& value)>& writeKey) {
+  for (const auto& key : kFlagKeys) writeKey(key.name, cfg.*key.field ? "1" : "0");
+  for (const auto& key : kTextKeys) writeKey(key.name, cfg.*key.field);
+}
+
+void SetSettingsNotifier(std::function<void(const std::string&)> notify) { Notifier() = std::move(notify); }
+
+void LoadSettings() {
+  const auto files = platform::LocateSettings(kSettingsFileName);
+  if (!files) return Notifier()(kCannotRead);
+  const bool own = platform::LookUp(files->user).has_value();
+  const std::string& path = own || files->machine.empty() ? files->user : files->machine;
+  try {
+    Cfg = ReadSettings(IniFile::Load(path));
+  } catch (const platform::SystemError& error) {
+    Notifier()(std::string(kCannotRead) + "\n" + error.what());
+  }
+}
+
+void SaveSettings() {
+  const auto files = platform::LocateSettings(kSettingsFileName);
+  if (!files) return Notifier()(kCannotMake);
+  const std::string& path = files->user;
+  platform::CreateFolders(WithoutTrailingSeparator(FolderPart(path)));  // a failure shows at the first key
+  WriteSettings(Cfg, [&](const std::string& key, const std::string& value) {
+    try {
+      WriteProfileString(path, kSettingsSection, key, value);
+    } catch (const platform::SystemError&) {
+      throw SettingsWriteError(path);
+    }
+  });
+}
+
+}  // namespace fernstow

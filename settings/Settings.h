@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "Cfg.h"
+#include "IniFile.h"
+
+namespace fernstow {
+
+inline constexpr char kSettingsFileName[] = "Fernstow.ini";
+inline constexpr char kSettingsSection[] = "cfg";
+
+// A key could not be written: "Unable to write to " and the file's path.
+class SettingsWriteError : public std::runtime_error {
+ public:
+  explicit SettingsWriteError(const std::string& file) : std::runtime_error("Unable to write to " + file) {}
+};
+
+// Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the
+// user, and keeps Cfg, when there is no place for the file or it cannot be read.
+void LoadSettings();
+// Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
+// first key it cannot write. Tells the user, and writes nothing, when there is no place for it.
+void SaveSettings();
+
+// The settings that a settings file holds.
+TCfg ReadSettings(const IniFile& ini);
+// Hands every key of `cfg` to `writeKey` as its file text, in key order.
+void WriteSettings(const TCfg& cfg, const std::function<void(const std::string& key, const std::string& value)>& writeKey);
+
+// Where the notices of LoadSettings and SaveSettings go; platform::ShowWarning by default.
+void SetSettingsNotifier(std::function<void(const std::string&)> notify);
+
+}  // namespace fernstow

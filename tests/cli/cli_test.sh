@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The fernstow command as a user runs it: its output, its exit statuses, the file it writes.
+set -u
+fernstow=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+"$fernstow" --help >"$work/out" 2>&1; check "--help exits 0" 0 $?
+grep -q '^usage: fernstow' "$work/out"; check "--help prints the usage" 0 $?
+check "--version" "fernstow" "$("$fernstow" --version | cut -d' ' -f1)"
+"$fernstow" >/dev/null 2>"$work/err"; check "no command exits 2" 2 $?
+grep -q '^usage: fernstow' "$work/err"; check "bad usage prints the usage on stderr" 0 $?
+"$fernstow" frobnicate 2>/dev/null; check "unknown command exits 2" 2 $?
+"$fernstow" menu 2>/dev/null; check "menu without folders exits 2" 2 $?
+
+check "settings lists 25 keys" 25 "$("$fernstow" settings | wc -l)"
+check "settings start from the defaults" "CBuilder=1" "$("$fernstow" settings | head -1)"
+[ ! -e "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" ]; check "showing settings creates no file" 0 $?
+
+"$fernstow" settings ext='bak  log' VC=false BackupDir="$work/backups"; check "settings change exits 0" 0 $?
+check "the file holds all 25 keys under [cfg]" 26 "$(wc -l <"$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
+check "a flag changed" "VC=0" "$("$fernstow" settings | grep '^VC=')"
+check "a text changed" "Ext=bak  log" "$("$fernstow" settings | grep '^Ext=')"
+
+before=$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")
+"$fernstow" settings Ext=zip Bogus=1 2>"$work/err"; check "unknown key exits 2" 2 $?
+grep -q 'Bogus' "$work/err"; check "the error names the unknown key" 0 $?
+"$fernstow" settings Ext=zip VC=maybe 2>"$work/err"; check "bad flag value exits 2" 2 $?
+grep -q 'VC' "$work/err"; check "the error names the flag" 0 $?
+check "a refused change writes nothing" "$before" "$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
+
+mkdir -p "$work/proj/Alpha" "$work/proj/Beta"
+today=$(date +%Y%m%d)
+cd "$work/proj"
+printf -v expected '0\t프로젝트 백업 설정\n1\t현 폴더에 Alpha_%s.zip 백업하기 \t%s\n2\t백업폴더에 Alpha_%s.zip 백업하기 \t%s' \
+  "$today" "$work/proj/Alpha_$today.zip" "$today" "$work/backups/Alpha_$today.zip"
+check "menu for one relative folder" "$expected" "$("$fernstow" menu Alpha/)"
+touch "Alpha_$today.zip"
+check "menu numbers a taken name" "1	현 폴더에 Alpha_$today-1.zip 백업하기 	$work/proj/Alpha_$today-1.zip" \
+  "$("$fernstow" menu ./Alpha | sed -n 2p)"
+check "menu for two folders" "proj_$today.zip" "$("$fernstow" menu Alpha Beta | sed -n 2p | cut -f3 | xargs basename)"
+check "menu for the root" "0	프로젝트 백업 설정" "$("$fernstow" menu /)"
+
+if [ "$failures" -eq 0 ]; then echo "cli: all checks passed"; else echo "cli: $failures failed"; exit 1; fi

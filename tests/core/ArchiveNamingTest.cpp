@@ -1,0 +1,70 @@
+#include "core/ArchiveNaming.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PathStyle.h"
+#include "support/TempFolder.h"
+
+namespace fernstow {
+namespace {
+
+using test::TempFolder;
+
+const std::string S(1, platform::kSeparator);
+
+TEST(ArchiveNaming, TodayTextIsEightDigits) {
+  EXPECT_EQ(TodayText({2007, 9, 15, 23, 59, 59}), "20070915");
+  EXPECT_EQ(TodayText({2026, 12, 1, 0, 0, 0}), "20261201");
+}
+
+TEST(ArchiveNaming, NamesTheFolderOrWhatHoldsTheSelection) {
+  const std::string work = S + "Work" + S;
+  EXPECT_EQ(ArchiveName({work + "Alpha"}, "20070915"), "Alpha_20070915.zip");
+  EXPECT_EQ(ArchiveName({work + "Alpha", work + "Beta"}, "20070915"), "Work_20070915.zip");
+  EXPECT_EQ(ArchiveName({work + "한글 폴더"}, "20070915"), "한글 폴더_20070915.zip");
+  EXPECT_EQ(ArchiveName({}, "20070915"), "None");
+}
+
+TEST(ArchiveNaming, RootsGiveTheDriveLetterOrNoName) {
+  if (platform::kHasDrives) {
+    EXPECT_EQ(ArchiveName({"C:\\Alpha", "C:\\Beta"}, "20070915"), "C_20070915.zip");
+    EXPECT_EQ(ArchiveName({"C:\\"}, "20070915"), "_20070915.zip");
+  } else {
+    EXPECT_EQ(ArchiveName({"/Alpha", "/Beta"}, "20070915"), "_20070915.zip");
+    EXPECT_EQ(ArchiveName({"/"}, "20070915"), "_20070915.zip");
+    EXPECT_EQ(ArchiveName({"/a/x", "/a/y"}, "20070915"), "a_20070915.zip");
+  }
+}
+
+TEST(ArchiveNaming, FreeZipNameTakesTheNumberAfterTheHighest) {
+  struct Case {
+    std::vector<std::string> present;
+    std::string next;
+  } cases[] = {
+      {{}, "Alpha_20070915-1.zip"},
+      {{"Alpha_20070915-1.zip"}, "Alpha_20070915-2.zip"},
+      {{"Alpha_20070915-1.zip", "Alpha_20070915-3.zip"}, "Alpha_20070915-4.zip"},
+      {{"Alpha_20070915-old.zip"}, "Alpha_20070915-0.zip"},
+      {{"Alpha_20070915--5.zip"}, "Alpha_20070915-0.zip"},
+      {{"Alpha_20070915-$A.zip", "Alpha_20070915- 2.zip"}, "Alpha_20070915-11.zip"},
+      {{"ALPHA_20070915-7.ZIP"}, "Alpha_20070915-8.zip"},
+      {{"Alpha_20070915-.zip"}, "Alpha_20070915-0.zip"},
+      {{"Alpha_20070915-9.zip.bak", "Alpha_20070915.zip.zip", "Beta_20070915-9.zip"}, "Alpha_20070915-1.zip"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string plain = folder.Write("Alpha_20070915.zip");
+    for (const auto& name : c.present) folder.Write(name);
+    EXPECT_EQ(FreeZipName(plain), folder.Path(c.next)) << testing::PrintToString(c.present);
+  }
+}
+
+TEST(ArchiveNaming, FolderEntriesAreNotTaken) {
+  TempFolder folder;
+  const std::string plain = folder.Write("Alpha_20070915.zip");
+  folder.MakeFolder("Alpha_20070915-5.zip");
+  EXPECT_EQ(FreeZipName(plain), folder.Path("Alpha_20070915-1.zip"));
+}
+
+}  // namespace
+}  // namespace fernstow

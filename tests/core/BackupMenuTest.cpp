@@ -1,0 +1,121 @@
+#include "core/BackupMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PathStyle.h"
+#include "support/TempFolder.h"
+
+namespace fernstow {
+namespace {
+
+using test::TempFolder;
+
+constexpr char kDay[] = "20070915";
+const std::string S(1, platform::kSeparator);
+
+std::vector<int> Offsets(const BackupMenu& menu) {
+  std::vector<int> offsets;
+  for (const auto& item : menu.items) offsets.push_back(item.offset);
+  return offsets;
+}
+
+TEST(BackupMenu, OneFolderOffersTheSettingsAndTheBackupBesideIt) {
+  TempFolder work;
+  const std::string alpha = work.MakeFolder("Alpha");
+  const BackupMenu menu = BuildMenu({alpha}, DefaultCfg(), kDay);
+  ASSERT_EQ(Offsets(menu), (std::vector<int>{0, 1}));
+  EXPECT_EQ(menu.items[0].caption, "프로젝트 백업 설정");
+  EXPECT_EQ(menu.items[0].archivePath, "");
+  EXPECT_EQ(menu.items[1].caption, "현 폴더에 Alpha_20070915.zip 백업하기 ");
+  EXPECT_EQ(menu.items[1].archivePath, work.Path("Alpha_20070915.zip"));
+  EXPECT_EQ(menu.HereName, "Alpha_20070915.zip");
+  EXPECT_EQ(menu.BackupName, "");
+}
+
+TEST(BackupMenu, SameDayBackupsAreNumbered) {
+  TempFolder work;
+  const std::string alpha = work.MakeFolder("Alpha");
+  work.Write("Alpha_20070915.zip");
+  EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).HereName, "Alpha_20070915-1.zip");
+  work.Write("Alpha_20070915-1.zip");
+  EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).items[1].caption, "현 폴더에 Alpha_20070915-2.zip 백업하기 ");
+}
+
+TEST(BackupMenu, SeveralFoldersAreNamedAfterTheirFolder) {
+  TempFolder work;
+  const BackupMenu menu = BuildMenu({work.MakeFolder("Alpha"), work.MakeFolder("Beta")}, DefaultCfg(), kDay);
+  const std::string holder = test::Utf8(test::FsPath(work.Path()).filename());
+  EXPECT_EQ(menu.HereName, holder + "_20070915.zip");
+}
+
+TEST(BackupMenu, BackupFolderNameIsNumberedOnItsOwn) {
+  TempFolder work, backups;
+  const std::string alpha = work.MakeFolder("Alpha");
+  work.Write("Alpha_20070915.zip");
+  TCfg cfg = DefaultCfg();
+  cfg.BackupDir = backups.Path();
+  BackupMenu menu = BuildMenu({alpha}, cfg, kDay);
+  ASSERT_EQ(Offsets(menu), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(menu.HereName, "Alpha_20070915-1.zip");
+  EXPECT_EQ(menu.BackupName, "Alpha_20070915.zip");
+  EXPECT_EQ(menu.items[2].caption, "백업폴더에 Alpha_20070915.zip 백업하기 ");
+  EXPECT_EQ(menu.items[2].archivePath, backups.Path() + S + "Alpha_20070915.zip");
+
+  backups.Write("Alpha_20070915.zip");
+  backups.Write("Alpha_20070915-4.zip");
+  menu = BuildMenu({alpha}, cfg, kDay);
+  EXPECT_EQ(menu.BackupName, "Alpha_20070915-5.zip");
+  EXPECT_EQ(menu.HereName, "Alpha_20070915-1.zip");
+}
+
+TEST(BackupMenu, BackupFolderIsUsedAsWrittenAndNeedNotExist) {
+  TempFolder work;
+  TCfg cfg = DefaultCfg();
+  cfg.BackupDir = work.Path("not yet") + S;
+  const BackupMenu menu = BuildMenu({work.MakeFolder("Alpha")}, cfg, kDay);
+  EXPECT_EQ(menu.items[2].archivePath, work.Path("not yet") + S + S + "Alpha_20070915.zip");
+}
+
+TEST(BackupMenu, NoUsableNameOffersTheSettingsAlone) {
+  const std::string root = platform::kHasDrives ? "C:\\" : "/";
+  EXPECT_EQ(Offsets(BuildMenu({root}, DefaultCfg(), kDay)), (std::vector<int>{0}));
+  EXPECT_EQ(Offsets(BuildMenu({}, DefaultCfg(), kDay)), (std::vector<int>{0}));
+}
+
+TEST(BackupMenu, SeveralFoldersOnADriveRootGoIntoThatRoot) {
+  if (!platform::kHasDrives) GTEST_SKIP() << "this system has no drives";
+  const BackupMenu menu = BuildMenu({"C:\\Alpha", "C:\\Beta"}, DefaultCfg(), kDay);
+  ASSERT_EQ(Offsets(menu), (std::vector<int>{0, 1}));
+  EXPECT_EQ(menu.items[1].archivePath, "C:\\C_20070915.zip");
+  EXPECT_EQ(CommandTarget(kBackupHere, {"C:\\Alpha", "C:\\Beta"}, menu, DefaultCfg())->baseDir, "C:\\");
+}
+
+TEST(BackupMenu, CommandsHandTheRememberedNamesToTheJob) {
+  TempFolder work, backups;
+  const std::vector<std::string> folders = {work.MakeFolder("Alpha"), work.MakeFolder("Beta")};
+  TCfg cfg = DefaultCfg();
+  cfg.BackupDir = backups.Path();
+  const BackupMenu menu = BuildMenu(folders, cfg, kDay);
+  const std::string base = work.Path() + S;
+
+  const auto here = CommandTarget(kBackupHere, folders, menu, cfg);
+  ASSERT_TRUE(here);
+  EXPECT_EQ(here->zipFile, base + menu.HereName);
+  EXPECT_EQ(here->baseDir, base);
+
+  const auto backup = CommandTarget(kBackupToFolder, folders, menu, cfg);
+  ASSERT_TRUE(backup);
+  EXPECT_EQ(backup->zipFile, backups.Path() + S + menu.BackupName);
+  EXPECT_EQ(backup->baseDir, base);
+
+  TCfg cleared = cfg;
+  cleared.BackupDir.clear();  // emptied in the file between the menu and the command
+  EXPECT_EQ(CommandTarget(kBackupToFolder, folders, menu, cleared)->zipFile, base + menu.BackupName);
+
+  EXPECT_FALSE(CommandTarget(kSettingsItem, folders, menu, cfg));
+  EXPECT_FALSE(CommandTarget(3, folders, menu, cfg));
+  EXPECT_FALSE(CommandTarget(kBackupHere, {}, menu, cfg));
+}
+
+}  // namespace
+}  // namespace fernstow
