@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <stdexcept>
+
 #include "../Text.h"
 #include "WinString.h"
 

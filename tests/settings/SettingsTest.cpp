@@ -5,6 +5,7 @@
 #include "platform/Notice.h"
 #include "platform/PathStyle.h"
 #include "platform/SettingsLocation.h"
+#include "platform/Text.h"
 #include "support/TempFolder.h"
 
 namespace fernstow {
@@ -13,8 +14,10 @@ namespace {
 using test::ReadFile;
 using test::TempFolder;
 
+// A settings file as a user's editor stores it: in the system's ANSI code page.
 IniFile IniWith(const TempFolder& folder, const std::string& body) {
-  return IniFile::Load(folder.Write("Fernstow.ini", "[cfg]\n" + body));
+  const std::string bytes = platform::EncodeTextFile("[cfg]\n" + body, platform::TextFileEncoding::Ansi);
+  return IniFile::Load(folder.Write("Fernstow.ini", bytes));
 }
 
 // The settings file of this process's user, moved into a fresh folder for each test.

@@ -1,0 +1,7 @@
+#include <cstdio>
+#include "hello.h"
+
+int main() {
+  std::puts(Greeting());
+  return 0;
+}
