@@ -15,6 +15,7 @@ std::string UsageText() {
          "  menu FOLDER...          the context menu for these folders: offset, caption, archive path\n"
          "  settings                every setting as Key=value\n"
          "  settings Key=value...   change settings and save them all\n"
+         "  list ARCHIVE            one line per entry: name, method, sizes, CRC-32, time, attributes\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
       {"menu", MenuCommand},
       {"settings", SettingsCommand},
+      {"list", ListCommand},
   };
   if (command == "--help" || command == "-h") {
     std::fputs(UsageText().c_str(), stdout);

@@ -7,10 +7,12 @@ namespace platform {
 inline constexpr char kSeparator = '\\';
 inline constexpr bool kHasDrives = true;  // "C:" ends a folder part like a separator
 inline constexpr char kNewline[] = "\r\n";
+inline constexpr unsigned kArchiveHost = 0;  // "version made by" host: MS-DOS attributes
 #else
 inline constexpr char kSeparator = '/';
 inline constexpr bool kHasDrives = false;
 inline constexpr char kNewline[] = "\n";
+inline constexpr unsigned kArchiveHost = 3;  // "version made by" host: Unix modes above DOS attributes
 #endif
 
 }  // namespace platform

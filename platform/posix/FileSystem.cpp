@@ -23,10 +23,8 @@ DateTime FromTime(std::time_t t) {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::uint32_t Attributes(const std::string& path, const struct stat& st) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
+std::uint32_t Attributes(const struct stat& st) {
   std::uint32_t a = S_ISDIR(st.st_mode) ? attr::kFolder : attr::kArchive;
-  if (!name.empty() && name[0] == '.') a |= attr::kHidden;
   if ((st.st_mode & 0222) == 0) a |= attr::kReadOnly;
   return a;
 }
@@ -43,7 +41,7 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   FileInfo info;
   info.isLink = S_ISLNK(st.st_mode);
   if (info.isLink && ::stat(path.c_str(), &st) != 0) return std::nullopt;  // a dangling link
-  info.attributes = Attributes(path, st);
+  info.attributes = Attributes(st);
   info.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
   info.lastWrite = FromTime(st.st_mtime);
   info.unixMode = static_cast<std::uint32_t>(st.st_mode);

@@ -1,0 +1,86 @@
+#include "Records.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace fernstow {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <typename T>
+  void operator()(T& value) {
+    value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+      value |= static_cast<T>(static_cast<T>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i));
+    at_ += sizeof(T);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+class Writer {
+ public:
+  template <typename T>
+  void operator()(T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+// Each record's fixed fields in their order on disk, for reading and writing alike.
+template <typename R, typename F>
+void Fields(R& r, F&& f) {
+  if constexpr (std::is_same_v<std::remove_const_t<R>, TLocalFile>) {
+    f(r.Signature), f(r.VersionNeeded), f(r.Flags), f(r.Method), f(r.Time), f(r.Date), f(r.Crc32);
+    f(r.CompressedSize), f(r.UncompressedSize), f(r.NameLength), f(r.ExtraLength);
+  } else if constexpr (std::is_same_v<std::remove_const_t<R>, TCentralDirectoryFile>) {
+    f(r.Signature), f(r.VersionMadeBy), f(r.VersionNeeded), f(r.Flags), f(r.Method), f(r.Time), f(r.Date);
+    f(r.Crc32), f(r.CompressedSize), f(r.UncompressedSize), f(r.NameLength), f(r.ExtraLength);
+    f(r.CommentLength), f(r.DiskStart), f(r.InternalAttributes), f(r.ExternalAttributes), f(r.LocalHeaderOffset);
+  } else {
+    f(r.Signature), f(r.ThisDisk), f(r.DirectoryDisk), f(r.EntriesOnDisk), f(r.TotalEntries);
+    f(r.DirectorySize), f(r.DirectoryOffset), f(r.CommentLength);
+  }
+}
+
+template <typename R>
+R FromBytes(std::string_view fixed) {
+  R r;
+  Fields(r, Reader(fixed));
+  return r;
+}
+
+template <typename R>
+std::string FixedBytes(const R& r) {
+  Writer w;
+  Fields(r, [&](auto value) { w(value); });
+  return w.Take();
+}
+
+}  // namespace
+
+TLocalFile LocalFromBytes(std::string_view fixed) { return FromBytes<TLocalFile>(fixed); }
+TCentralDirectoryFile CentralFromBytes(std::string_view fixed) { return FromBytes<TCentralDirectoryFile>(fixed); }
+TEndRecord EndFromBytes(std::string_view fixed) { return FromBytes<TEndRecord>(fixed); }
+
+std::string ToBytes(const TLocalFile& r) { return FixedBytes(r) + r.FileName + r.Extra; }
+std::string ToBytes(const TCentralDirectoryFile& r) { return FixedBytes(r) + r.FileName + r.Extra + r.Comment; }
+std::string ToBytes(const TEndRecord& r) { return FixedBytes(r); }
+
+std::uint64_t LocalRecordSize(const TCentralDirectoryFile& r) {
+  return kLocalFixedSize + r.NameLength + r.ExtraLength + std::uint64_t{r.CompressedSize} +
+         ((r.Flags & kDataDescriptorFlag) ? 16 : 0);
+}
+
+std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r) {
+  return kCentralFixedSize + r.NameLength + r.ExtraLength + r.CommentLength;
+}
+
+}  // namespace fernstow

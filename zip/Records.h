@@ -1,0 +1,58 @@
+#pragma once
+// The records of a ZIP file: local header, central directory header, end of central directory.
+// All numbers are little-endian on disk.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fernstow {
+
+inline constexpr std::uint32_t kLocalSignature = 0x04034B50;
+inline constexpr std::uint32_t kCentralSignature = 0x02014B50;
+inline constexpr std::uint32_t kEndSignature = 0x06054B50;
+inline constexpr std::size_t kLocalFixedSize = 30;
+inline constexpr std::size_t kCentralFixedSize = 46;
+inline constexpr std::size_t kEndSize = 22;
+inline constexpr std::uint16_t kVersion = 20;
+inline constexpr std::uint16_t kUtf8NameFlag = 0x0800;
+inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
+
+struct TLocalFile {
+  std::uint32_t Signature = 0;
+  std::uint16_t VersionNeeded = 0, Flags = 0, Method = 0, Time = 0, Date = 0;
+  std::uint32_t Crc32 = 0, CompressedSize = 0, UncompressedSize = 0;
+  std::uint16_t NameLength = 0, ExtraLength = 0;
+  std::string FileName, Extra;
+  std::string Data;  // filled only while a whole record is copied
+};
+
+struct TCentralDirectoryFile {
+  std::uint32_t Signature = 0;
+  std::uint16_t VersionMadeBy = 0, VersionNeeded = 0, Flags = 0, Method = 0, Time = 0, Date = 0;
+  std::uint32_t Crc32 = 0, CompressedSize = 0, UncompressedSize = 0;
+  std::uint16_t NameLength = 0, ExtraLength = 0, CommentLength = 0, DiskStart = 0, InternalAttributes = 0;
+  std::uint32_t ExternalAttributes = 0, LocalHeaderOffset = 0;
+  std::string FileName, Extra, Comment;
+};
+
+struct TEndRecord {
+  std::uint32_t Signature = 0;
+  std::uint16_t ThisDisk = 0, DirectoryDisk = 0, EntriesOnDisk = 0, TotalEntries = 0;
+  std::uint32_t DirectorySize = 0, DirectoryOffset = 0;
+  std::uint16_t CommentLength = 0;
+};
+
+// The fixed part of each record from its bytes (which must be long enough), and back.
+TLocalFile LocalFromBytes(std::string_view fixed);
+TCentralDirectoryFile CentralFromBytes(std::string_view fixed);
+TEndRecord EndFromBytes(std::string_view fixed);
+// The whole record: fixed part, then name, extra field (and comment).
+std::string ToBytes(const TLocalFile& r);
+std::string ToBytes(const TCentralDirectoryFile& r);
+std::string ToBytes(const TEndRecord& r);
+
+// Sizes that follow from a central record.
+std::uint64_t LocalRecordSize(const TCentralDirectoryFile& r);
+std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r);
+
+}  // namespace fernstow

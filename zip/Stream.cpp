@@ -1,0 +1,31 @@
+#include "Stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fernstow {
+
+std::string TStream::ReadAt(std::uint64_t position, std::size_t size) {
+  const std::uint64_t end = Size();
+  if (position >= end) return std::string();
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, end - position)), '\0');
+  Seek(position);
+  bytes.resize(Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+std::size_t TMemoryStream::Read(void* buffer, std::size_t size) {
+  if (position_ >= bytes_.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(size, bytes_.size() - position_);
+  std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
+
+void TMemoryStream::Write(const void* buffer, std::size_t size) {
+  if (bytes_.size() < position_ + size) bytes_.resize(position_ + size);
+  std::memcpy(bytes_.data() + position_, buffer, size);
+  position_ += size;
+}
+
+}  // namespace fernstow

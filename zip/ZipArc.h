@@ -1,0 +1,171 @@
+#pragma once
+// The archive component: creates a ZIP file, opens one, and adds entries to it in place.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DosTime.h"
+#include "Records.h"
+#include "Stream.h"
+
+namespace fernstow {
+
+enum TZipSaveMethod { FastSave, RebuildAll };
+enum TZipCompressionType { ctNormal, ctMaximum, ctFast, ctSuperFast, ctNone, ctUnknown };
+enum TOverwriteAction { oaSkip, oaSkipAll, oaOverwrite, oaOverwriteAll };
+
+// ChangeType values of OnZipChange.
+enum TZipChange { zcClosed = 0, zcLoaded = 1, zcAdded = 2, zcRemoved = 3 };
+
+class TZipArc;
+using TOnCompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+using TOnZipOpen = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+using TOnZipChange = std::function<void(TZipArc& sender, int changeType)>;
+using TOnAddItem = std::function<void(TZipArc& sender, const std::string& itemName)>;
+
+// The archive component's own failures: a missing archive, an addition past the format's limits.
+class EZipError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TZipArcEntriesEntry {
+  TCentralDirectoryFile CentralRecord;
+  TLocalFile LocalRecord;
+  bool IsEncrypted = false;
+  bool IsFolder = false;
+  platform::DateTime Date;
+  TZipCompressionType CompressionType = ctUnknown;
+  bool Selected = false;
+  std::string Name() const;  // the stored name as UTF-8
+};
+
+class TZipArcEntries {
+ public:
+  explicit TZipArcEntries(TZipArc& owner) : owner_(owner) {}
+
+  // Reads every entry of `stream`; IsZipFile() then says whether it was read as an archive.
+  void ParseZip(TStream& stream);
+  bool IsZipFile() const { return isZipFile_; }
+
+  // Adds the file found under `fileName`, stored under `newName`; nullptr when there is none.
+  TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
+  TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
+  // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
+  TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+                                 const platform::DateTime& date);
+  // Adds the folder entries for the folders of `name` that the archive does not hold yet.
+  void AddFolder(const std::string& name);
+  // The index of the entry stored under `name` (letter case aside), or -1.
+  int IndexOf(const std::string& name) const;
+  void Remove(int index);
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  const TZipArcEntriesEntry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  void Clear();
+
+ private:
+  friend class TZipArc;
+  TZipArcEntriesEntry& Append(TCentralDirectoryFile record);
+  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, TStream& stream,
+                               const platform::DateTime& date);
+  bool ReadCentralDirectory(TStream& stream);
+  void CheckLocalHeaders(TStream& stream);
+  bool ScanLocalHeaders(TStream& stream);
+  void RebuildIndex();
+
+  TZipArc& owner_;
+  std::vector<TZipArcEntriesEntry> entries_;
+  std::unordered_map<std::string, int> index_;  // NameKey of each stored name
+  bool isZipFile_ = false;
+};
+
+class TZipArc {
+ public:
+  TZipArc();
+  ~TZipArc();
+  TZipArc(const TZipArc&) = delete;
+  TZipArc& operator=(const TZipArc&) = delete;
+
+  // Writes an empty archive, one end record, at the stream's position.
+  void CreateZip(TStream& stream);
+  void Open(const std::string& fileName);
+  void LoadFromFile(const std::string& fileName);
+  void LoadFromStream(std::unique_ptr<TStream> stream);
+  void Close();
+  TZipArcEntriesEntry* AddFile(const std::string& fileName) { return entries_.AddFile(fileName); }
+  TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName) {
+    return entries_.AddFile(fileName, newName);
+  }
+
+  // While a batch is open, additions leave the central directory and end record unwritten;
+  // they are written once when the batch ends, when an addition fails, on Close and on
+  // destruction, so that the file is always left a complete archive.
+  class TBatch {
+   public:
+    explicit TBatch(TZipArc& arc);
+    ~TBatch();
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+
+   private:
+    TZipArc& arc_;
+  };
+
+  TZipArcEntries& Entries() { return entries_; }
+  const TZipArcEntries& Entries() const { return entries_; }
+  bool IsZipFile() const { return isZipFile_; }
+  bool Active() const { return isZipFile_; }
+  void SetActive(bool active);
+  bool HasBadEntries() const { return badEntries_; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(const std::string& fileName) { fileName_ = fileName; }
+  const std::string& ComponentVersion() const { return componentVersion_; }
+  std::vector<std::string> Comment() const;
+  std::vector<std::string> FileNames() const;
+  const TEndRecord& EndRecord() const { return end_; }
+
+  TZipSaveMethod SaveMethod = FastSave;
+  bool StoreRelativePath = true;
+  bool StoreFolders = true;
+  bool UseTempFiles = false;
+  TOverwriteAction OverwriteAction = oaSkip;
+  bool ApplyAtributes = true;
+  TZipCompressionType CompressionType() const { return compressionType_; }
+  void SetCompressionType(TZipCompressionType type) { compressionType_ = type == ctUnknown ? ctNormal : type; }
+
+  TOnCompressFile OnCompressFile;
+  TOnZipOpen OnZipOpen;
+  TOnZipChange OnZipChange;
+  TOnAddItem OnAddItem;
+
+  virtual void ZipChange(int changeType);
+
+ private:
+  friend class TZipArcEntries;
+  void WriteDirectory();
+  void EndBatch();
+
+  TZipArcEntries entries_;
+  std::unique_ptr<TStream> stream_;
+  TEndRecord end_;
+  std::uint64_t endOffset_ = 0;
+  std::string comment_;  // the archive comment's bytes, kept as they were
+  bool isZipFile_ = false;
+  bool badEntries_ = false;
+  bool readOnly_ = false;
+  bool changeBatch_ = false;      // no OnZipChange while set
+  int openBatches_ = 0;
+  bool directoryPending_ = false;  // the file lacks the directory of the entries added in a batch
+  std::string fileName_;
+  std::string componentVersion_ = "2.0";
+  TZipCompressionType compressionType_ = ctMaximum;
+};
+
+}  // namespace fernstow

@@ -1,0 +1,67 @@
+#include "ZipNames.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Records.h"
+#include "core/PathText.h"
+#include "platform/Text.h"
+
+namespace fernstow {
+namespace {
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Deletes up to and including the first `what`; returns whether it was there.
+bool CutThrough(std::string& name, const std::string& what) {
+  const auto at = name.find(what);
+  if (at == std::string::npos) return false;
+  name.erase(0, at + what.size());
+  return true;
+}
+
+bool IsUtf8(const std::string& text) {
+  try {
+    platform::Utf8ToUtf16(text);
+    return true;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string ToZipName(const std::string& name) {
+  std::string zip = name;
+  std::replace(zip.begin(), zip.end(), '\\', '/');
+  CutThrough(zip, ":/");
+  if (CutThrough(zip, "//")) {
+    CutThrough(zip, "/");  // the server
+    CutThrough(zip, "/");  // the share
+  }
+  return zip;
+}
+
+std::string ToDosName(const std::string& name) {
+  std::string dos = ToZipName(name);
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  return dos;
+}
+
+StoredName StoreName(const std::string& utf8) {
+  if (IsAscii(utf8)) return {utf8, 0};
+  if (platform::AnsiCodePage() != 65001)
+    if (auto ansi = platform::ToAnsi(utf8)) return {*ansi, 0};
+  if (IsUtf8(utf8)) return {utf8, kUtf8NameFlag};
+  return {utf8, 0};  // not text at all (a Linux file name may hold any bytes): the bytes as they are
+}
+
+std::string ReadName(const std::string& bytes, std::uint16_t flags) {
+  return (flags & kUtf8NameFlag) ? bytes : platform::FromAnsi(bytes);
+}
+
+std::string NameKey(const std::string& utf8) { return LowerAscii(utf8); }
+
+}  // namespace fernstow

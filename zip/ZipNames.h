@@ -1,0 +1,26 @@
+#pragma once
+// How names are stored in an archive and compared there.
+#include <cstdint>
+#include <string>
+
+namespace fernstow {
+
+// "\" to "/", then a drive part up to ":/" and a network prefix "//server/share/" removed.
+std::string ToZipName(const std::string& name);
+// ToZipName, then "/" back to "\".
+std::string ToDosName(const std::string& name);
+
+struct StoredName {
+  std::string bytes;
+  std::uint16_t flags = 0;  // the UTF-8 flag when the bytes are UTF-8 rather than ANSI
+};
+
+// The bytes of a name in the system's ANSI code page when every character has an exact form
+// there (plain ASCII where that code page is UTF-8), else in UTF-8 with the UTF-8 flag.
+StoredName StoreName(const std::string& utf8);
+// The name that stored bytes stand for, as UTF-8.
+std::string ReadName(const std::string& bytes, std::uint16_t flags);
+// The form in which names are compared: letter case aside.
+std::string NameKey(const std::string& utf8);
+
+}  // namespace fernstow

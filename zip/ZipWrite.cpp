@@ -1,0 +1,181 @@
+// Adding entries in place: each local record goes where the central directory began, and the
+// directory and end record are written again after it.
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "Deflater.h"
+#include "ZipArc.h"
+#include "ZipNames.h"
+#include "core/PathText.h"
+#include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
+
+namespace fernstow {
+namespace {
+
+constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
+constexpr int kMostEntries = 0xFFFF;
+
+int ZlibLevel(TZipCompressionType type) {
+  switch (type) {
+    case ctMaximum: return 9;
+    case ctFast:
+    case ctSuperFast: return 1;
+    case ctNone: return 0;
+    default: return -1;
+  }
+}
+
+std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
+
+// A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
+std::uint32_t FolderAttributes() { return platform::kArchiveHost == 3 ? (040755u << 16) | 0x10 : 0x10; }
+
+std::string LastComponent(const std::string& name) {
+  const auto cut = name.find_last_of("\\/");
+  std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+  for (std::size_t i = start; i < name.size(); ++i)
+    if (IsPathBreak(name[i])) start = i + 1;
+  return name.substr(start);
+}
+
+// Copies [from, from + size) to `to` (below `from`) a piece at a time.
+void MoveDown(TStream& stream, std::uint64_t from, std::uint64_t to, std::uint64_t size) {
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::uint64_t done = 0; done < size;) {
+    const std::string piece = stream.ReadAt(from + done, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - done)));
+    if (piece.empty()) break;
+    stream.Seek(to + done);
+    stream.Write(piece);
+    done += piece.size();
+  }
+}
+
+}  // namespace
+
+TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
+  const auto info = platform::LookUp(fileName);
+  if (!info) return nullptr;  // vanished since it was listed
+  TFileStream stream(fileName, platform::OpenMode::Read);
+  const std::uint32_t attr =
+      (platform::kArchiveHost == 3 ? info->unixMode << 16 : 0) | (info->attributes & 0xFFFF);
+  return &AddStream(newName, attr, stream, info->lastWrite);
+}
+
+TZipArcEntriesEntry& TZipArcEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+                                               const platform::DateTime& date) {
+  if (owner_.StoreFolders && owner_.StoreRelativePath) AddFolder(name);
+  TZipArcEntriesEntry& entry = FastAdd(name, attr, stream, date);
+  const int index = static_cast<int>(&entry - entries_.data());
+  if (owner_.OnAddItem) owner_.OnAddItem(owner_, name);
+  return entries_[static_cast<std::size_t>(index)];
+}
+
+void TZipArcEntries::AddFolder(const std::string& name) {
+  const std::string dos = ToDosName(name);
+  const std::string folders = dos.substr(0, dos.find_last_of('\\') == std::string::npos ? 0 : dos.find_last_of('\\') + 1);
+  TMemoryStream empty;
+  const platform::DateTime now = platform::Now();
+  for (std::size_t at = folders.find('\\'); at != std::string::npos; at = folders.find('\\', at + 1)) {
+    const std::string prefix = folders.substr(0, at + 1);
+    if (IndexOf(prefix) < 0) FastAdd(prefix, FolderAttributes(), empty, now);
+  }
+}
+
+int TZipArcEntries::IndexOf(const std::string& name) const {
+  const auto found = index_.find(NameKey(ToZipName(name)));
+  return found == index_.end() ? -1 : found->second;
+}
+
+TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint32_t attr, TStream& stream,
+                                             const platform::DateTime& date) {
+  TZipArc& arc = owner_;
+  const std::string zipName = ToZipName(arc.StoreRelativePath ? name : LastComponent(name));
+  if (const int old = IndexOf(zipName); old >= 0) {
+    const bool batch = std::exchange(arc.changeBatch_, true);
+    struct Restore {
+      TZipArc& arc;
+      bool batch;
+      ~Restore() { arc.changeBatch_ = batch; }
+    } restore{arc, batch};
+    Remove(old);
+  }
+  const StoredName stored = StoreName(zipName);
+  const std::uint64_t length = stream.Size() - std::min(stream.Size(), stream.Position());
+  const std::uint64_t offset = arc.end_.DirectoryOffset;
+  std::uint64_t directory = 0;
+  for (const auto& e : entries_) directory += CentralRecordSize(e.CentralRecord);
+  const std::uint64_t end = offset + kLocalFixedSize + stored.bytes.size() + DeflateBound(length) + directory +
+                            kCentralFixedSize + stored.bytes.size() + kEndSize + arc.comment_.size();
+  if (Count() >= kMostEntries) throw EZipError("The archive cannot hold more than 65,535 entries: " + zipName);
+  if (stored.bytes.size() > 0xFFFF) throw EZipError("The name is too long for the archive: " + zipName);
+  if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
+
+  TCentralDirectoryFile r;
+  r.Signature = kCentralSignature;
+  r.VersionMadeBy = VersionMadeBy();
+  r.VersionNeeded = kVersion;
+  r.Flags = stored.flags;
+  r.Method = length > 0 ? 8 : 0;
+  const DosDateTime dos = ToDos(date);
+  r.Time = dos.time, r.Date = dos.date;
+  r.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
+  r.ExternalAttributes = attr;
+  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
+  r.FileName = stored.bytes;
+
+  TLocalFile local;
+  local.Signature = kLocalSignature;
+  local.VersionNeeded = kVersion, local.Flags = r.Flags, local.Method = r.Method, local.Time = r.Time;
+  local.Date = r.Date, local.NameLength = r.NameLength, local.FileName = r.FileName;
+  try {
+    arc.stream_->Seek(offset);
+    arc.stream_->Write(ToBytes(local));  // the sizes follow once the data is written
+    if (length > 0) {
+      const std::int64_t total = static_cast<std::int64_t>(length);
+      const DeflateResult data = Deflate(stream, length, *arc.stream_, ZlibLevel(arc.compressionType_),
+                                         [&](std::uint64_t consumed) {
+                                           if (arc.OnCompressFile) arc.OnCompressFile(arc, static_cast<std::int64_t>(consumed), total);
+                                         });
+      local.Crc32 = data.crc;
+      local.CompressedSize = static_cast<std::uint32_t>(data.written);
+      local.UncompressedSize = static_cast<std::uint32_t>(data.read);
+      if (data.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
+      arc.stream_->Seek(offset);
+      arc.stream_->Write(ToBytes(local));
+    }
+  } catch (...) {
+    arc.WriteDirectory();  // the entries stored before stay a complete archive
+    throw;
+  }
+  r.Method = local.Method, r.Crc32 = local.Crc32;
+  r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  arc.end_.DirectoryOffset = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
+  TZipArcEntriesEntry& entry = Append(std::move(r));
+  entry.LocalRecord = std::move(local);
+  entry.Date = date;
+  if (arc.openBatches_ > 0) arc.directoryPending_ = true;
+  else arc.WriteDirectory();
+  if (!arc.changeBatch_) arc.ZipChange(zcAdded);
+  return entry;
+}
+
+void TZipArcEntries::Remove(int index) {
+  TZipArc& arc = owner_;
+  const TCentralDirectoryFile gone = entries_[static_cast<std::size_t>(index)].CentralRecord;
+  const std::uint64_t at = gone.LocalHeaderOffset, size = LocalRecordSize(gone);
+  const std::uint64_t directory = arc.end_.DirectoryOffset;
+  if (at + size <= directory) {
+    MoveDown(*arc.stream_, at + size, at, directory - at - size);
+    for (auto& e : entries_)
+      if (e.CentralRecord.LocalHeaderOffset > at) e.CentralRecord.LocalHeaderOffset -= static_cast<std::uint32_t>(size);
+    arc.end_.DirectoryOffset = static_cast<std::uint32_t>(directory - size);
+  }
+  entries_.erase(entries_.begin() + index);
+  RebuildIndex();
+  arc.WriteDirectory();
+  if (!arc.changeBatch_) arc.ZipChange(zcRemoved);
+}
+
+}  // namespace fernstow
