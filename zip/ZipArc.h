@@ -140,6 +140,9 @@ class TZipArc {
   TZipCompressionType CompressionType() const { return compressionType_; }
   void SetCompressionType(TZipCompressionType type) { compressionType_ = type == ctUnknown ? ctNormal : type; }
 
+  // The time given to folder entries: now, unless a test fixes it.
+  std::function<platform::DateTime()> FolderTime = platform::Now;
+
   TOnCompressFile OnCompressFile;
   TOnZipOpen OnZipOpen;
   TOnZipChange OnZipChange;

@@ -76,7 +76,7 @@ void TZipArcEntries::AddFolder(const std::string& name) {
   const std::string dos = ToDosName(name);
   const std::string folders = dos.substr(0, dos.find_last_of('\\') == std::string::npos ? 0 : dos.find_last_of('\\') + 1);
   TMemoryStream empty;
-  const platform::DateTime now = platform::Now();
+  const platform::DateTime now = owner_.FolderTime();
   for (std::size_t at = folders.find('\\'); at != std::string::npos; at = folders.find('\\', at + 1)) {
     const std::string prefix = folders.substr(0, at + 1);
     if (IndexOf(prefix) < 0) FastAdd(prefix, FolderAttributes(), empty, now);

@@ -1,0 +1,151 @@
+#include "zip/ZipArc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/PathStyle.h"
+#include "support/TempFolder.h"
+
+namespace fernstow {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) out += std::string{digits[b >> 4], digits[b & 15], ' '};
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// An archive file made empty by CreateZip and opened for adding.
+std::string NewArchive(const TempFolder& folder, TZipArc& arc) {
+  const std::string path = folder.Path("test.zip");
+  {
+    TFileStream file(path, platform::OpenMode::Create);
+    arc.CreateZip(file);
+  }
+  arc.Open(path);
+  return path;
+}
+
+void AddText(TZipArc& arc, const std::string& name, const std::string& text, platform::DateTime date) {
+  TMemoryStream data(text);
+  arc.Entries().AddStream(name, 0x20, data, date);
+}
+
+TEST(ZipArc, TheWorkedExampleByteForByte) {
+  TempFolder folder;
+  TZipArc arc;
+  arc.FolderTime = [] { return platform::DateTime{2007, 9, 20, 14, 5, 10}; };
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "proj\\a.txt", "abc", {2007, 9, 15, 10, 20, 30});
+  AddText(arc, "proj\\sub\\b.txt", "abc", {2007, 9, 15, 10, 20, 30});
+  arc.Close();
+  const std::string bytes = ReadFile(path);
+  ASSERT_EQ(bytes.size(), 412u);
+  const auto at = [&](std::size_t offset, std::size_t size) { return Hex(bytes.substr(offset, size)); };
+  const std::string host = platform::kArchiveHost == 3 ? "03" : "00";
+  const std::string folderAttr = platform::kArchiveHost == 3 ? "10 00 ED 41" : "10 00 00 00";
+  EXPECT_EQ(at(0, 30), "50 4B 03 04 14 00 00 00 00 00 A5 70 34 37 00 00 00 00 00 00 00 00 00 00 00 00 05 00 00 00");
+  EXPECT_EQ(bytes.substr(30, 5), "proj/");
+  EXPECT_EQ(at(35, 30), "50 4B 03 04 14 00 00 00 08 00 8F 52 2F 37 C2 41 24 35 05 00 00 00 03 00 00 00 0A 00 00 00");
+  EXPECT_EQ(bytes.substr(65, 10), "proj/a.txt");
+  EXPECT_EQ(at(75, 5), "4B 4C 4A 06 00");
+  EXPECT_EQ(at(80, 30), "50 4B 03 04 14 00 00 00 00 00 A5 70 34 37 00 00 00 00 00 00 00 00 00 00 00 00 09 00 00 00");
+  EXPECT_EQ(at(119, 30), "50 4B 03 04 14 00 00 00 08 00 8F 52 2F 37 C2 41 24 35 05 00 00 00 03 00 00 00 0E 00 00 00");
+  EXPECT_EQ(at(163, 5), "4B 4C 4A 06 00");
+  EXPECT_EQ(at(168, 46), "50 4B 01 02 14 " + host + " 14 00 00 00 00 00 A5 70 34 37 00 00 00 00 00 00 00 00 00 00 00 00 05 00 00 00 00 00 00 00 00 00 " + folderAttr + " 00 00 00 00");
+  EXPECT_EQ(at(219, 46), "50 4B 01 02 14 " + host + " 14 00 00 00 08 00 8F 52 2F 37 C2 41 24 35 05 00 00 00 03 00 00 00 0A 00 00 00 00 00 00 00 00 00 20 00 00 00 23 00 00 00");
+  EXPECT_EQ(at(275 + 42, 4), "50 00 00 00");
+  EXPECT_EQ(at(330 + 42, 4), "77 00 00 00");
+  EXPECT_EQ(at(390, 22), "50 4B 05 06 00 00 00 00 04 00 04 00 DE 00 00 00 A8 00 00 00 00 00");
+}
+
+TEST(ZipArc, AnEmptyArchiveIs22BytesAndOpensWithNoEntries) {
+  TempFolder folder;
+  TZipArc arc;
+  std::vector<int> changes;
+  arc.OnZipChange = [&](TZipArc&, int type) { changes.push_back(type); };
+  const std::string path = NewArchive(folder, arc);
+  EXPECT_EQ(Hex(ReadFile(path)), "50 4B 05 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_TRUE(arc.IsZipFile());
+  EXPECT_FALSE(arc.HasBadEntries());
+  EXPECT_EQ(arc.Entries().Count(), 0);
+  EXPECT_EQ(changes, (std::vector<int>{0, 1}));
+}
+
+TEST(ZipArc, ReplacingAnEntryKeepsOneNewestCopyLast) {
+  TempFolder folder;
+  TZipArc arc;
+  std::vector<std::string> added;
+  arc.OnAddItem = [&](TZipArc&, const std::string& name) { added.push_back(name); };
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "proj\\a.txt", "old", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "proj\\b.txt", "bee", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "Proj\\A.TXT", "newer", {2021, 1, 1, 0, 0, 0});
+  EXPECT_EQ(added, (std::vector<std::string>{"proj\\a.txt", "proj\\b.txt", "Proj\\A.TXT"}));
+  arc.Close();
+  arc.Open(path);
+  ASSERT_EQ(arc.Entries().Count(), 3);
+  EXPECT_EQ(arc.Entries()[0].Name(), "proj/");
+  EXPECT_EQ(arc.Entries()[1].Name(), "proj/b.txt");
+  EXPECT_EQ(arc.Entries()[2].Name(), "Proj/A.TXT");
+  EXPECT_EQ(arc.Entries()[2].CentralRecord.UncompressedSize, 5u);
+  EXPECT_FALSE(arc.HasBadEntries());
+}
+
+TEST(ZipArc, OpeningAMissingOrForeignFile) {
+  TempFolder folder;
+  TZipArc arc;
+  try {
+    arc.Open(folder.Path("none.zip"));
+    FAIL();
+  } catch (const EZipError& e) {
+    EXPECT_EQ(std::string(e.what()), "File \"" + folder.Path("none.zip") + "\" not found!");
+  }
+  std::vector<int> changes;
+  arc.OnZipChange = [&](TZipArc&, int type) { changes.push_back(type); };
+  arc.Open(folder.Write("text.zip", "not an archive at all, just some text"));
+  EXPECT_FALSE(arc.IsZipFile());
+  EXPECT_EQ(changes, (std::vector<int>{0, 0, 1}));
+}
+
+TEST(ZipArc, ABatchWritesTheDirectoryOnceAndAlwaysLeavesAnArchive) {
+  TempFolder folder;
+  std::string path;
+  {
+    TZipArc arc;
+    path = NewArchive(folder, arc);
+    TZipArc::TBatch batch(arc);
+    for (int i = 0; i < 50; ++i) AddText(arc, "f" + std::to_string(i) + ".txt", std::string(i, 'x'), {2020, 1, 1, 0, 0, 0});
+  }
+  TZipArc check;
+  check.Open(path);
+  EXPECT_EQ(check.Entries().Count(), 50);
+  EXPECT_EQ(check.Entries()[0].CentralRecord.Method, 0);  // an empty file is stored
+  EXPECT_EQ(check.Entries()[49].CentralRecord.Method, 8);
+}
+
+TEST(ZipArc, LargeOutputReportsProgressPerFullBuffer) {
+  TempFolder folder;
+  TZipArc arc;
+  std::vector<std::int64_t> currents;
+  arc.OnCompressFile = [&](TZipArc&, std::int64_t current, std::int64_t total) {
+    currents.push_back(current);
+    EXPECT_EQ(total, 300000);
+  };
+  NewArchive(folder, arc);
+  std::string noise(300000, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  AddText(arc, "noise.bin", noise, {2020, 1, 1, 0, 0, 0});
+  EXPECT_GE(currents.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(currents.begin(), currents.end()));
+  AddText(arc, "small.txt", "ten bytes!", {2020, 1, 1, 0, 0, 0});
+  EXPECT_GE(currents.size(), 4u);
+}
+
+}  // namespace
+}  // namespace fernstow
