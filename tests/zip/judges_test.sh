@@ -6,6 +6,7 @@ fernstow=$1
 peers=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[ -d "$peers" ] || { echo "FAIL: no peer archives at $peers (shared/ belongs beside the checkout)"; exit 1; }
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
