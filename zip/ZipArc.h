@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Deflater.h"
 #include "DosTime.h"
 #include "Records.h"
 #include "Stream.h"
@@ -76,11 +77,15 @@ class TZipArcEntries {
   bool ReadCentralDirectory(TStream& stream);
   void CheckLocalHeaders(TStream& stream);
   bool ScanLocalHeaders(TStream& stream);
-  void RebuildIndex();
+  void Reindex();
+  void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
+  void WriteEntryData(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset);
 
   TZipArc& owner_;
   std::vector<TZipArcEntriesEntry> entries_;
   std::unordered_map<std::string, int> index_;  // NameKey of each stored name
+  std::uint64_t directorySize_ = 0;              // the central records' bytes
+  std::unique_ptr<Deflater> deflater_;           // made at the first compressed entry
   bool isZipFile_ = false;
 };
 

@@ -90,6 +90,7 @@ std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
 void TZipArcEntries::Clear() {
   entries_.clear();
   index_.clear();
+  directorySize_ = 0;
 }
 
 TZipArcEntriesEntry& TZipArcEntries::Append(TCentralDirectoryFile record) {
@@ -97,13 +98,19 @@ TZipArcEntriesEntry& TZipArcEntries::Append(TCentralDirectoryFile record) {
   entry.CentralRecord = std::move(record);
   Derive(entry);
   index_.emplace(NameKey(entry.Name()), Count());
+  directorySize_ += CentralRecordSize(entry.CentralRecord);
   entries_.push_back(std::move(entry));
   return entries_.back();
 }
 
-void TZipArcEntries::RebuildIndex() {
+void TZipArcEntries::Reindex() {
   index_.clear();
-  for (int i = 0; i < Count(); ++i) index_.emplace(NameKey(entries_[static_cast<std::size_t>(i)].Name()), i);
+  directorySize_ = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const TZipArcEntriesEntry& entry = entries_[static_cast<std::size_t>(i)];
+    index_.emplace(NameKey(entry.Name()), i);
+    directorySize_ += CentralRecordSize(entry.CentralRecord);
+  }
 }
 
 void TZipArcEntries::ParseZip(TStream& stream) {

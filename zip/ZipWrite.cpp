@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "Deflater.h"
 #include "ZipArc.h"
 #include "ZipNames.h"
 #include "core/PathText.h"
@@ -88,6 +87,52 @@ int TZipArcEntries::IndexOf(const std::string& name) const {
   return found == index_.end() ? -1 : found->second;
 }
 
+void TZipArcEntries::CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const {
+  const std::uint64_t end = owner_.end_.DirectoryOffset + kLocalFixedSize + nameSize + DeflateBound(length) +
+                            directorySize_ + kCentralFixedSize + nameSize + kEndSize + owner_.comment_.size();
+  if (Count() >= kMostEntries) throw EZipError("The archive cannot hold more than 65,535 entries: " + zipName);
+  if (nameSize > 0xFFFF) throw EZipError("The name is too long for the archive: " + zipName);
+  if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
+}
+
+// Writes the local record and the entry's data at `offset`. A small entry goes out in one write
+// with its final header; a larger one is preceded by a provisional header, rewritten at the end.
+void TZipArcEntries::WriteEntryData(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset) {
+  TZipArc& arc = owner_;
+  TStream& out = *arc.stream_;
+  out.Seek(offset);
+  if (length == 0) {
+    out.Write(ToBytes(local));
+    return;
+  }
+  bool headerOut = false;
+  const auto settle = [&](const DeflateResult& r) {
+    local.Crc32 = r.crc;
+    local.CompressedSize = static_cast<std::uint32_t>(r.written);
+    local.UncompressedSize = static_cast<std::uint32_t>(r.read);
+    if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;  // the file became empty
+  };
+  const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult* last) {
+    if (last && !headerOut) {
+      settle(*last);
+      out.Write(ToBytes(local) + std::string(reinterpret_cast<const char*>(bytes), size));
+      return;
+    }
+    if (!headerOut) out.Write(ToBytes(local));
+    headerOut = true;
+    out.Write(bytes, size);
+    if (!last) return;
+    settle(*last);
+    out.Seek(offset);
+    out.Write(ToBytes(local));
+  };
+  if (!deflater_) deflater_ = std::make_unique<Deflater>();
+  const auto total = static_cast<std::int64_t>(length);
+  deflater_->Run(data, length, ZlibLevel(arc.compressionType_), sink, [&](std::uint64_t consumed) {
+    if (arc.OnCompressFile) arc.OnCompressFile(arc, static_cast<std::int64_t>(consumed), total);
+  });
+}
+
 TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint32_t attr, TStream& stream,
                                              const platform::DateTime& date) {
   TZipArc& arc = owner_;
@@ -104,53 +149,33 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
   const StoredName stored = StoreName(zipName);
   const std::uint64_t length = stream.Size() - std::min(stream.Size(), stream.Position());
   const std::uint64_t offset = arc.end_.DirectoryOffset;
-  std::uint64_t directory = 0;
-  for (const auto& e : entries_) directory += CentralRecordSize(e.CentralRecord);
-  const std::uint64_t end = offset + kLocalFixedSize + stored.bytes.size() + DeflateBound(length) + directory +
-                            kCentralFixedSize + stored.bytes.size() + kEndSize + arc.comment_.size();
-  if (Count() >= kMostEntries) throw EZipError("The archive cannot hold more than 65,535 entries: " + zipName);
-  if (stored.bytes.size() > 0xFFFF) throw EZipError("The name is too long for the archive: " + zipName);
-  if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
-
-  TCentralDirectoryFile r;
-  r.Signature = kCentralSignature;
-  r.VersionMadeBy = VersionMadeBy();
-  r.VersionNeeded = kVersion;
-  r.Flags = stored.flags;
-  r.Method = length > 0 ? 8 : 0;
-  const DosDateTime dos = ToDos(date);
-  r.Time = dos.time, r.Date = dos.date;
-  r.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
-  r.ExternalAttributes = attr;
-  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
-  r.FileName = stored.bytes;
+  CheckRoom(zipName, stored.bytes.size(), length);
 
   TLocalFile local;
   local.Signature = kLocalSignature;
-  local.VersionNeeded = kVersion, local.Flags = r.Flags, local.Method = r.Method, local.Time = r.Time;
-  local.Date = r.Date, local.NameLength = r.NameLength, local.FileName = r.FileName;
+  local.VersionNeeded = kVersion;
+  local.Flags = stored.flags;
+  local.Method = length > 0 ? 8 : 0;
+  const DosDateTime dos = ToDos(date);
+  local.Time = dos.time, local.Date = dos.date;
+  local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
+  local.FileName = stored.bytes;
   try {
-    arc.stream_->Seek(offset);
-    arc.stream_->Write(ToBytes(local));  // the sizes follow once the data is written
-    if (length > 0) {
-      const std::int64_t total = static_cast<std::int64_t>(length);
-      const DeflateResult data = Deflate(stream, length, *arc.stream_, ZlibLevel(arc.compressionType_),
-                                         [&](std::uint64_t consumed) {
-                                           if (arc.OnCompressFile) arc.OnCompressFile(arc, static_cast<std::int64_t>(consumed), total);
-                                         });
-      local.Crc32 = data.crc;
-      local.CompressedSize = static_cast<std::uint32_t>(data.written);
-      local.UncompressedSize = static_cast<std::uint32_t>(data.read);
-      if (data.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
-      arc.stream_->Seek(offset);
-      arc.stream_->Write(ToBytes(local));
-    }
+    WriteEntryData(local, stream, length, offset);
   } catch (...) {
     arc.WriteDirectory();  // the entries stored before stay a complete archive
     throw;
   }
-  r.Method = local.Method, r.Crc32 = local.Crc32;
-  r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  TCentralDirectoryFile r;
+  r.Signature = kCentralSignature;
+  r.VersionMadeBy = VersionMadeBy();
+  r.VersionNeeded = kVersion;
+  r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
+  r.Crc32 = local.Crc32, r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  r.NameLength = local.NameLength;
+  r.ExternalAttributes = attr;
+  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
+  r.FileName = local.FileName;
   arc.end_.DirectoryOffset = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
   TZipArcEntriesEntry& entry = Append(std::move(r));
   entry.LocalRecord = std::move(local);
@@ -173,7 +198,7 @@ void TZipArcEntries::Remove(int index) {
     arc.end_.DirectoryOffset = static_cast<std::uint32_t>(directory - size);
   }
   entries_.erase(entries_.begin() + index);
-  RebuildIndex();
+  Reindex();
   arc.WriteDirectory();
   if (!arc.changeBatch_) arc.ZipChange(zcRemoved);
 }

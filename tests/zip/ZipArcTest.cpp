@@ -1,6 +1,7 @@
 #include "zip/ZipArc.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
@@ -128,23 +129,64 @@ TEST(ZipArc, ABatchWritesTheDirectoryOnceAndAlwaysLeavesAnArchive) {
   EXPECT_EQ(check.Entries()[49].CentralRecord.Method, 8);
 }
 
-TEST(ZipArc, LargeOutputReportsProgressPerFullBuffer) {
+struct Compressed {
+  std::string data;
+  std::vector<std::int64_t> progress;
+};
+
+// The reference: the whole input deflated from memory in one call through one 65,536-byte
+// buffer, in zlib format with its header and Adler-32 cut off afterwards.
+Compressed WholeFileDeflate(const std::string& input) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out;
+  std::vector<unsigned char> buffer(65536);
+  Compressed result;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+  z.avail_in = static_cast<uInt>(input.size());
+  for (int flush = Z_NO_FLUSH, status = Z_OK; status != Z_STREAM_END;) {
+    z.next_out = buffer.data();
+    z.avail_out = static_cast<uInt>(buffer.size());
+    status = deflate(&z, flush);
+    out.append(buffer.begin(), buffer.end() - z.avail_out);
+    if (flush == Z_NO_FLUSH && z.avail_out == 0) result.progress.push_back(static_cast<std::int64_t>(z.total_in));
+    if (z.avail_in == 0) flush = Z_FINISH;
+  }
+  deflateEnd(&z);
+  result.data = out.substr(2, out.size() - 6);
+  return result;
+}
+
+// Random bytes with runs of text between them: deflate output well past 64 KiB.
+std::string MixedData(std::size_t size) {
+  std::string data(size, '\0');
+  std::uint32_t x = 12345;
+  for (std::size_t i = 0; i < size; ++i)
+    data[i] = (i / 4096) % 3 == 0 ? "fernstow "[i % 9] : static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  return data;
+}
+
+TEST(ZipArc, StreamedDeflateGivesTheBytesAndProgressOfWholeFileCompression) {
   TempFolder folder;
   TZipArc arc;
-  std::vector<std::int64_t> currents;
+  std::vector<std::int64_t> progress;
   arc.OnCompressFile = [&](TZipArc&, std::int64_t current, std::int64_t total) {
-    currents.push_back(current);
-    EXPECT_EQ(total, 300000);
+    progress.push_back(current);
+    EXPECT_EQ(total, 900000);
   };
-  NewArchive(folder, arc);
-  std::string noise(300000, '\0');
-  std::uint32_t x = 12345;
-  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
-  AddText(arc, "noise.bin", noise, {2020, 1, 1, 0, 0, 0});
-  EXPECT_GE(currents.size(), 4u);
-  EXPECT_TRUE(std::is_sorted(currents.begin(), currents.end()));
+  const std::string path = NewArchive(folder, arc);
+  const std::string input = MixedData(900000);
+  AddText(arc, "mixed.bin", input, {2020, 1, 1, 0, 0, 0});
+  const Compressed expected = WholeFileDeflate(input);
+  EXPECT_GE(expected.progress.size(), 5u);
+  EXPECT_EQ(progress, expected.progress);
+  const auto& entry = arc.Entries()[0].CentralRecord;
+  EXPECT_EQ(entry.CompressedSize, expected.data.size());
+  EXPECT_EQ(ReadFile(path).substr(kLocalFixedSize + entry.NameLength, entry.CompressedSize), expected.data);
+
+  progress.clear();
   AddText(arc, "small.txt", "ten bytes!", {2020, 1, 1, 0, 0, 0});
-  EXPECT_GE(currents.size(), 4u);
+  EXPECT_TRUE(progress.empty());
 }
 
 }  // namespace
