@@ -15,5 +15,7 @@ int BadUsage(const std::string& why);
 int MenuCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int ListCommand(const std::vector<std::string>& args);
+int HereCommand(const std::vector<std::string>& args);
+int BackupCommand(const std::vector<std::string>& args);
 
 }  // namespace fernstow::cli

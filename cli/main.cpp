@@ -12,12 +12,14 @@ namespace fernstow::cli {
 std::string UsageText() {
   return "usage: fernstow COMMAND [ARGS...]\n"
          "\n"
-         "  menu FOLDER...          the context menu for these folders: offset, caption, archive path\n"
-         "  settings                every setting as Key=value\n"
-         "  settings Key=value...   change settings and save them all\n"
-         "  list ARCHIVE            one line per entry: name, method, sizes, CRC-32, time, attributes\n"
-         "  --help                  this text\n"
-         "  --version               the version\n";
+         "  menu FOLDER...              the context menu for these folders: offset, caption, archive path\n"
+         "  settings                    every setting as Key=value\n"
+         "  settings Key=value...       change settings and save them all\n"
+         "  here [--quiet] FOLDER...    back the folders up beside the first one\n"
+         "  backup [--quiet] FOLDER...  back the folders up into the backup folder\n"
+         "  list ARCHIVE                one line per entry: name, method, sizes, CRC-32, time, attributes\n"
+         "  --help                      this text\n"
+         "  --version                   the version\n";
 }
 
 int BadUsage(const std::string& why) {
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
       {"menu", MenuCommand},
       {"settings", SettingsCommand},
       {"list", ListCommand},
+      {"here", HereCommand},
+      {"backup", BackupCommand},
   };
   if (command == "--help" || command == "-h") {
     std::fputs(UsageText().c_str(), stdout);

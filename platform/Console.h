@@ -8,5 +8,7 @@ namespace platform {
 std::vector<std::string> Arguments(int argc, char** argv);
 // Makes stdout and stderr take UTF-8 text.
 void PrepareConsole();
+// True when stderr is a terminal, where a progress line may be redrawn in place.
+bool ErrorIsTerminal();
 
 }  // namespace platform

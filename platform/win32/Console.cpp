@@ -21,4 +21,9 @@ void PrepareConsole() {
   SetConsoleOutputCP(CP_UTF8);
 }
 
+bool ErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 }  // namespace platform

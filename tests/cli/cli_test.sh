@@ -2,16 +2,7 @@
 # The fernstow command as a user runs it: its output, its exit statuses, the file it writes.
 set -u
 fernstow=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-failures=0
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 "$fernstow" --help >"$work/out" 2>&1; check "--help exits 0" 0 $?
 grep -q '^usage: fernstow' "$work/out"; check "--help prints the usage" 0 $?
@@ -49,4 +40,4 @@ check "menu numbers a taken name" "1	현 폴더에 Alpha_$today-1.zip 백업하�
 check "menu for two folders" "proj_$today.zip" "$("$fernstow" menu Alpha Beta | sed -n 2p | cut -f3 | xargs basename)"
 check "menu for the root" "0	프로젝트 백업 설정" "$("$fernstow" menu /)"
 
-if [ "$failures" -eq 0 ]; then echo "cli: all checks passed"; else echo "cli: $failures failed"; exit 1; fi
+finish cli

@@ -1,0 +1,68 @@
+#pragma once
+// One backup job: every file under the selected folders, less what the rules leave out, packed
+// into one new archive. It knows no window; its carrier shows what it reports.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/Cfg.h"
+
+namespace fernstow {
+
+class Breather;
+
+// Where a running job stands, for its carrier's progress display.
+struct JobProgress {
+  std::size_t listed = 0;            // files the walk found
+  std::size_t taken = 0;             // files taken in turn so far, stored or left out
+  std::size_t stored = 0;            // files stored
+  std::uint64_t bytesRead = 0;       // uncompressed bytes of the files stored
+  std::uint64_t bytesWritten = 0;    // the archive's size after the last stored file
+  std::string current;               // the name of the file being added
+  std::int64_t currentDone = 0;      // its bytes compressed so far
+  std::int64_t currentTotal = 0;     // its size
+};
+
+struct JobCarrier {
+  std::function<void(const std::string& name)> addItem;  // a file was stored under this name
+  std::function<void(const JobProgress&)> breathe;       // let the user interface breathe
+};
+
+enum class JobOutcome {
+  NoJob,           // no target or no folder: nothing done
+  NoTargetFolder,  // the target's folder could not be created: nothing written
+  Written,         // the archive is complete
+};
+
+class BackupJob {
+ public:
+  // `baseDir` loses one trailing separator. The settings in force now decide what is left out.
+  void SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
+              const TCfg& cfg = Cfg);
+
+  // Runs the job to its end. A file that cannot be read, an archive that cannot be created or
+  // a base folder that is not there stops it with an exception; the archive on disk then holds
+  // every entry stored before.
+  JobOutcome Run(const JobCarrier& carrier);
+
+  const std::string& ZipFile() const { return zipFile_; }
+  const std::string& BaseDir() const { return baseDir_; }
+  // Where the job stands, or how it ended.
+  const JobProgress& Progress() const { return progress_; }
+
+ private:
+  struct Listed {
+    std::vector<std::string> paths;
+    std::vector<std::size_t> nameStart;  // where each path's stored name begins
+  };
+  Listed Collect(Breather& breather) const;
+
+  std::string zipFile_;
+  std::string baseDir_;
+  std::vector<std::string> folders_;
+  TCfg cfg_;
+  JobProgress progress_;
+};
+
+}  // namespace fernstow

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# fernstow here and fernstow backup on real trees, each archive judged by unzip, Python's zipfile,
+# 7-Zip and bsdtar. With a runner (Wine), the Windows build backs up Korean names, which must then
+# be stored in code page 949 with bit 11 clear.
+set -u
+fernstow=$1
+runner=${2:-}
+. "$(dirname "$0")/../support/checks.sh"
+run() { ${runner:+"$runner"} "$fernstow" "$@"; }
+# A path as the command under test takes it, and back.
+arg() { if [ -n "$runner" ]; then winepath -w "$1" 2>/dev/null; else printf '%s' "$1"; fi; }
+unarg() { if [ -n "$runner" ]; then winepath -u "$(printf '%s' "$1" | tr -d '\r')" 2>/dev/null; else printf '%s' "$1"; fi; }
+encoding=utf-8
+[ -n "$runner" ] && encoding=cp949
+
+# judge ARCHIVE: every reader accepts it; prints its entry names, sorted, as Python reads them.
+judge() {
+  unzip -tqq "$1" >/dev/null 2>&1 || { echo "unzip -t rejects $1"; failures=$((failures + 1)); }
+  7z t "$1" >/dev/null 2>&1 || { echo "7z t rejects $1"; failures=$((failures + 1)); }
+  bsdtar -tf "$1" >/dev/null 2>&1 || { echo "bsdtar -tf rejects $1"; failures=$((failures + 1)); }
+  python3 - "$1" "$encoding" <<'PY' || failures=$((failures + 1))
+import sys, zipfile
+path, encoding = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path, metadata_encoding=None if encoding == "utf-8" else encoding) as z:
+    bad = z.testzip()
+    if bad:
+        sys.exit(f"zipfile: bad CRC in {bad}")
+    for info in z.infolist():
+        if encoding != "utf-8" and info.flag_bits & 0x800:
+            sys.exit(f"zipfile: {info.filename} is flagged UTF-8")
+    print("\n".join(sorted(i.filename for i in z.infolist())))
+PY
+}
+
+tree=$work/tree
+mkdir -p "$tree/Alpha/src" "$tree/Alpha/한글 폴더" "$tree/Empty"
+printf 'int main() {}\n' >"$tree/Alpha/src/main.cpp"
+: >"$tree/Alpha/empty.txt"
+printf 'secret\n' >"$tree/Alpha/.hidden"
+printf '안녕\n' >"$tree/Alpha/한글 폴더/이름.txt"
+head -c 300000 /dev/urandom >"$tree/Alpha/noise.bin"
+cd "$tree"
+
+# Under Wine the settings live in the Wine prefix, which the test leaves alone.
+if [ -z "$runner" ]; then
+  mkdir -p "$tree/Alpha/src/Debug"
+  printf 'built\n' >"$tree/Alpha/src/Debug/out.txt"
+  run settings Dir=Debug >/dev/null
+fi
+run here "$(arg "$tree/Alpha")" >"$work/out" 2>"$work/err"; check "here exits 0" 0 $?
+zip=$(unarg "$(tail -1 "$work/out")")
+check "the archive is named for the folder and the day" "$tree/Alpha_$(date +%Y%m%d).zip" "$zip"
+check "the log lists each stored file" 5 "$(($(wc -l <"$work/out") - 1))"
+expected="Alpha/
+Alpha/.hidden
+Alpha/empty.txt
+Alpha/noise.bin
+Alpha/src/
+Alpha/src/main.cpp
+Alpha/한글 폴더/
+Alpha/한글 폴더/이름.txt"
+check "the entries of the archive" "$expected" "$(judge "$zip")"
+
+run here --quiet "$(arg "$tree/Alpha")" >"$work/out" 2>"$work/err"; check "a second backup exits 0" 0 $?
+check "--quiet prints the path only" 1 "$(wc -l <"$work/out")"
+check "--quiet prints nothing on stderr" "" "$(cat "$work/err")"
+check "the same day's second archive is numbered" "Alpha_$(date +%Y%m%d)-1.zip" "$(basename "$(unarg "$(cat "$work/out")")")"
+
+run here --quiet "$(arg "$tree/Empty")" >"$work/out"; check "an empty folder is backed up" 0 $?
+check "an empty folder gives the 22-byte archive" 22 "$(stat -c %s "$(unarg "$(cat "$work/out")")")"
+
+if [ -z "$runner" ]; then
+  run backup Alpha >/dev/null 2>"$work/err"; check "backup without a backup folder exits 2" 2 $?
+  grep -q 'backup folder' "$work/err"; check "the error says the backup folder is missing" 0 $?
+  run settings BackupDir="$work/backups/deep" >/dev/null
+  run backup --quiet Alpha Empty >"$work/out"; check "backup exits 0" 0 $?
+  check "backup writes into the backup folder, made with its parents" \
+    "$work/backups/deep/tree_$(date +%Y%m%d).zip" "$(cat "$work/out")"
+  check "an empty folder adds no entry" "Alpha/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
+  run here missing 2>/dev/null; check "a folder that is not there exits 2" 2 $?
+
+  python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])' "$tree/Alpha/zz.sock"
+  run here Alpha >"$work/out" 2>"$work/err"; check "an unreadable file exits 1" 1 $?
+  grep -q 'zz.sock' "$work/err"; check "the error names the file" 0 $?
+  partial=$(tail -1 "$work/out")
+  [ -f "$partial" ]; check "the partial archive's path is printed" 0 $?
+  judge "$partial" >/dev/null
+fi
+
+finish backup

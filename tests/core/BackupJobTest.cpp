@@ -1,0 +1,326 @@
+#include "core/BackupJob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "core/PathText.h"
+#include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
+#include "support/TempFolder.h"
+#include "support/Unreadable.h"
+#include "zip/Crc32.h"
+#include "zip/ZipArc.h"
+
+namespace fernstow {
+namespace {
+
+using test::TempFolder;
+
+// Settings with a few rules on: .obj and .pch files, the Ext words bak and log, the Dir word Debug.
+TCfg TestCfg() {
+  TCfg cfg = DefaultCfg();
+  cfg.CBuilder = cfg.CBuilder3 = true;
+  cfg.VC = cfg.VC1 = true;
+  cfg.User = false;
+  cfg.Ext = "bak log";
+  cfg.Dir = "Debug";
+  return cfg;
+}
+
+// Each entry's stored name with the CRC-32 and size it records, and the archive's bad-entries flag.
+struct Contents {
+  std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> entries;
+  bool bad = false;
+};
+
+Contents Read(const std::string& zip) {
+  TZipArc arc;
+  arc.LoadFromStream(std::make_unique<TFileStream>(zip, platform::OpenMode::Read));
+  EXPECT_TRUE(arc.IsZipFile()) << zip;
+  Contents contents;
+  for (int i = 0; i < arc.Entries().Count(); ++i) {
+    const auto& r = arc.Entries()[i].CentralRecord;
+    contents.entries[arc.Entries()[i].Name()] = {r.Crc32, r.UncompressedSize};
+  }
+  contents.bad = arc.HasBadEntries();
+  return contents;
+}
+
+std::vector<std::string> Names(const std::string& zip) {
+  std::vector<std::string> names;
+  for (const auto& [name, _] : Read(zip).entries) names.push_back(name);
+  return names;
+}
+
+std::pair<std::uint32_t, std::uint32_t> Expected(const std::string& text) {
+  return {text.empty() ? 0 : Crc32(0, text.data(), text.size()), static_cast<std::uint32_t>(text.size())};
+}
+
+struct JobRun {
+  JobOutcome outcome;
+  std::vector<std::string> log;
+};
+
+JobRun Backup(const std::string& zip, const std::vector<std::string>& folders, const TCfg& cfg = TestCfg(),
+           JobCarrier carrier = {}) {
+  BackupJob job;
+  job.SetJob(zip, FolderPart(folders.at(0)), folders, cfg);
+  JobRun run;
+  const auto log = carrier.addItem;
+  carrier.addItem = [&](const std::string& name) {
+    run.log.push_back(name);
+    if (log) log(name);
+  };
+  run.outcome = job.Run(carrier);
+  return run;
+}
+
+std::string Native(std::string name) {
+  std::replace(name.begin(), name.end(), '/', platform::kSeparator);
+  return name;
+}
+
+TEST(BackupJob, SetJobDropsOneTrailingSeparator) {
+  BackupJob job;
+  const std::string sep(1, platform::kSeparator);
+  job.SetJob("x.zip", "base" + sep, {"base" + sep + "a"});
+  EXPECT_EQ(job.BaseDir(), "base");
+  job.SetJob("x.zip", "base", {"base" + sep + "a"});
+  EXPECT_EQ(job.BaseDir(), "base");
+}
+
+TEST(BackupJob, NothingIsDoneWithoutATargetOrAFolder) {
+  TempFolder t;
+  EXPECT_EQ(Backup("", {t.MakeFolder("A")}).outcome, JobOutcome::NoJob);
+  BackupJob job;
+  job.SetJob(t.Path("a.zip"), t.Path(), {});
+  EXPECT_EQ(job.Run({}), JobOutcome::NoJob);
+  EXPECT_FALSE(platform::LookUp(t.Path("a.zip")));
+}
+
+TEST(BackupJob, AnEmptyFolderGivesTheEmptyArchive) {
+  TempFolder t;
+  const std::string zip = t.Path("Empty.zip");
+  EXPECT_EQ(Backup(zip, {t.MakeFolder("Empty")}).outcome, JobOutcome::Written);
+  EXPECT_EQ(test::ReadFile(zip).size(), 22u);
+  EXPECT_TRUE(Names(zip).empty());
+}
+
+TEST(BackupJob, TheRulesDecideWhatGoesIn) {
+  TempFolder t;
+  const std::map<std::string, bool> files = {
+      {"Debug/keep.cpp", true},       // the selected folder itself is named like a Dir word
+      {"Debug/.hidden", true},
+      {"Debug/src/main.cpp", true},
+      {"Debug/src/main.obj", false},  // rule table
+      {"Debug/src/STDAFX.PCH", false},
+      {"Debug/src/old.bak", false},   // Ext words
+      {"Debug/build.log", false},
+      {"Debug/src/Debug/x.cpp", false},  // a Dir word below the selected folder, at any depth
+      {"Debug/Debug/y.cpp", false},
+      {"Debug/empty.txt", true},
+      {"Debug/한글 이름.txt", true},
+  };
+  for (const auto& [name, _] : files) t.Write(name, name.ends_with("empty.txt") ? "" : "data of " + name);
+  const std::string zip = t.Path("out.zip");
+  const JobRun run = Backup(zip, {t.Path("Debug")});
+  const Contents got = Read(zip);
+  std::vector<std::string> logged;
+  for (const auto& [name, kept] : files) {
+    EXPECT_EQ(got.entries.count(name), kept ? 1u : 0u) << name;
+    if (!kept) continue;
+    logged.push_back(Native(name));
+    EXPECT_EQ(got.entries.at(name), Expected(test::ReadFile(t.Path(name)))) << name;
+  }
+  EXPECT_EQ(got.entries.count("Debug/"), 1u);
+  EXPECT_EQ(got.entries.count("Debug/src/"), 1u);
+  EXPECT_EQ(got.entries.size(), logged.size() + 2);  // the two folder entries are not logged
+  std::vector<std::string> log = run.log;
+  std::sort(log.begin(), log.end());
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(log, logged);
+}
+
+TEST(BackupJob, TheTargetFolderIsMadeAndAnOldArchiveReplaced) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  const std::string zip = t.Path("new/deeper/A.zip");
+  EXPECT_EQ(Backup(zip, {t.Path("A")}).outcome, JobOutcome::Written);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+  t.Write("B/b.txt", "b");
+  EXPECT_EQ(Backup(zip, {t.Path("B")}).outcome, JobOutcome::Written);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"B/", "B/b.txt"}));
+}
+
+TEST(BackupJob, ATargetFolderThatCannotBeMadeEndsTheJobSilently) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  t.Write("blocker", "a file where the folder should be");
+  EXPECT_EQ(Backup(t.Path("blocker/A.zip"), {t.Path("A")}).outcome, JobOutcome::NoTargetFolder);
+  EXPECT_EQ(test::ReadFile(t.Path("blocker")), "a file where the folder should be");
+}
+
+TEST(BackupJob, FoldersWithDifferentParentsAreEachNamedFromTheirOwnName) {
+  TempFolder t;
+  t.Write("one/Alpha/a.txt", "alpha");
+  t.Write("two/Beta/b.txt", "beta");
+  t.Write("one/Beta/b.txt", "the wrong beta");
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("one/Alpha"), t.Path("two/Beta")});
+  const Contents got = Read(zip);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"Alpha/", "Alpha/a.txt", "Beta/", "Beta/b.txt"}));
+  EXPECT_EQ(got.entries.at("Beta/b.txt"), Expected("beta"));
+}
+
+TEST(BackupJob, LongNamesAreKeptWhole) {
+  TempFolder t;
+  std::string deep = "Long";
+  for (int i = 0; i < 6; ++i) deep += "/" + std::string(50, static_cast<char>('a' + i)) + "_한글";
+  const std::string name = deep + "/file_" + std::string(60, 'z') + ".txt";
+  t.Write(name, "far down");
+  ASSERT_GT(t.Path(name).size(), 300u);
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("Long")});
+  EXPECT_EQ(Read(zip).entries.at(name), Expected("far down"));
+}
+
+TEST(BackupJob, AFileThatVanishedBeforeItsTurnIsSkipped) {
+  TempFolder t;
+  t.Write("A/first.txt", "first");
+  const std::string doomed = t.Write("B/doomed.txt", "gone soon");
+  t.Write("B/sub/kept.txt", "kept");
+  JobCarrier carrier;
+  carrier.addItem = [&](const std::string& name) {
+    if (name == Native("A/first.txt")) platform::RemoveFile(doomed);
+  };
+  const std::string zip = t.Path("out.zip");
+  const JobRun run = Backup(zip, {t.Path("A"), t.Path("B")}, TestCfg(), carrier);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/first.txt", "B/", "B/sub/", "B/sub/kept.txt"}));
+  EXPECT_EQ(run.log.size(), 2u);
+}
+
+TEST(BackupJob, AnUnreadableFileStopsTheJobWithACompleteArchiveOfWhatCameBefore) {
+  TempFolder t;
+  t.Write("A/first.txt", "first");
+  t.MakeFolder("B");
+  test::Unreadable held(t.Path("B/held.txt"));
+  const std::string zip = t.Path("out.zip");
+  EXPECT_ANY_THROW(Backup(zip, {t.Path("A"), t.Path("B")}));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/first.txt"}));
+  EXPECT_FALSE(Read(zip).bad);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(test::FsPath(t.Path()))) left.push_back(test::Utf8(e.path().filename()));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"A", "B", "out.zip"}));
+}
+
+TEST(BackupJob, AMissingBaseFolderIsAnErrorAfterTheEmptyArchive) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  BackupJob job;
+  job.SetJob(t.Path("out.zip"), t.Path("no such base"), {t.Path("A")}, TestCfg());
+  EXPECT_ANY_THROW(job.Run({}));
+  EXPECT_EQ(test::ReadFile(t.Path("out.zip")).size(), 22u);
+}
+
+// Random bytes, so that the deflate output passes 64 KiB and compression reports progress.
+std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string data(size, '\0');
+  for (char& c : data) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+  return data;
+}
+
+TEST(BackupJob, TheUserInterfaceBreathesOnEveryProgressReport) {
+  TempFolder t;
+  t.Write("A/noise.bin", Noise(400000, 1));
+  int breaths = 0;
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress& p) {
+    ++breaths;
+    EXPECT_EQ(p.current, Native("A/noise.bin"));
+    EXPECT_EQ(p.currentTotal, 400000);
+  };
+  Backup(t.Path("out.zip"), {t.Path("A")}, TestCfg(), carrier);
+  EXPECT_GE(breaths, 6);
+}
+
+TEST(BackupJob, AJobNestedInAnotherJobsBreathReadsItsOwnFiles) {
+  TempFolder t;
+  const std::string outerNoise = Noise(400000, 1);
+  t.Write("outer/Same/noise.bin", outerNoise);
+  t.Write("outer/Same/outer.txt", "outer");
+  t.Write("inner/Same/noise.bin", "inner noise");
+  t.Write("inner/Same/inner.txt", "inner");
+  bool nested = false;
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress&) {
+    if (std::exchange(nested, true)) return;
+    Backup(t.Path("inner.zip"), {t.Path("inner/Same")});
+  };
+  Backup(t.Path("outer.zip"), {t.Path("outer/Same")}, TestCfg(), carrier);
+  ASSERT_TRUE(nested);
+  const Contents outer = Read(t.Path("outer.zip")), inner = Read(t.Path("inner.zip"));
+  EXPECT_EQ(outer.entries.at("Same/noise.bin"), Expected(outerNoise));
+  EXPECT_EQ(outer.entries.at("Same/outer.txt"), Expected("outer"));
+  EXPECT_EQ(outer.entries.count("Same/inner.txt"), 0u);
+  EXPECT_EQ(inner.entries.at("Same/noise.bin"), Expected("inner noise"));
+  EXPECT_EQ(inner.entries.size(), 3u);
+}
+
+TEST(BackupJob, TwoJobsOnTwoThreadsEachHoldExactlyTheirOwnFiles) {
+  TempFolder t;
+  for (const std::string side : {"left", "right"})
+    for (int i = 0; i < 200; ++i) t.Write(side + "/P/f" + std::to_string(i) + ".txt", side + std::to_string(i));
+  std::thread left([&] { Backup(t.Path("left.zip"), {t.Path("left/P")}); });
+  std::thread right([&] { Backup(t.Path("right.zip"), {t.Path("right/P")}); });
+  left.join();
+  right.join();
+  for (const std::string side : {"left", "right"}) {
+    const Contents got = Read(t.Path(side + ".zip"));
+    EXPECT_EQ(got.entries.size(), 201u);
+    for (int i = 0; i < 200; ++i)
+      EXPECT_EQ(got.entries.at("P/f" + std::to_string(i) + ".txt"), Expected(side + std::to_string(i)));
+  }
+}
+
+TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
+  TempFolder t;
+  t.Write("A/real/data.txt", "data");
+  try {
+    std::filesystem::create_directory_symlink(test::FsPath(t.Path("A")), test::FsPath(t.Path("A/real/loop")));
+    std::filesystem::create_symlink(test::FsPath(t.Path("A/real/data.txt")), test::FsPath(t.Path("A/link.txt")));
+  } catch (const std::filesystem::filesystem_error&) {
+    GTEST_SKIP() << "this system makes no symbolic links here";
+  }
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("A")});
+  const Contents got = Read(zip);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/link.txt", "A/real/", "A/real/data.txt"}));
+  EXPECT_EQ(got.entries.at("A/link.txt"), Expected("data"));
+}
+
+// The file-system root, or a drive root, as the base folder: names start at the selected folder.
+TEST(BackupJob, ARootAsBaseFolderGivesNamesWithoutRootOrDrive) {
+  TempFolder t;
+  const std::string root = platform::kHasDrives ? "C:\\" : "/";
+  const std::string folder = root + "fernstow-root-test-" + std::filesystem::path(test::FsPath(t.Path())).filename().string();
+  if (!platform::CreateFolders(folder)) GTEST_SKIP() << "cannot write in " << root;
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove_all(test::FsPath(path)); }
+  } remove{folder};
+  std::ofstream(test::FsPath(folder + platform::kSeparator + "x.pas")) << "program x;";
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {folder});
+  const std::string name = FileNamePart(folder);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{name + "/", name + "/x.pas"}));
+}
+
+}  // namespace
+}  // namespace fernstow

@@ -1,0 +1,15 @@
+# Sourced by the shell tests: a scratch folder removed at exit, its own settings folder, and
+# check, which counts what differs; finish reports and sets the exit status.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+failures=0
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+finish() {  # finish NAME
+  if [ "$failures" -eq 0 ]; then echo "$1: all checks passed"; else echo "$1: $failures failed"; exit 1; fi
+}
