@@ -73,18 +73,29 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     breather.Now();
   };
   arc.Open(zipFile_);
-  TZipArc::TBatch batch(arc);
-  for (std::size_t i = 0; i < listed.paths.size(); ++i, ++progress.taken) {
-    breather.Tick();
+  std::vector<std::string> paths, names;
+  for (std::size_t i = 0; i < listed.paths.size(); ++i) {
     const std::string& path = listed.paths[i];
     if (IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_)) continue;
-    progress.current = path.substr(listed.nameStart[i]);
-    progress.currentDone = 0, progress.currentTotal = 0;
-    if (const TZipArcEntriesEntry* entry = arc.AddFile(path, progress.current)) {
-      progress.bytesRead += entry->CentralRecord.UncompressedSize;
-      progress.bytesWritten = arc.EndRecord().DirectoryOffset;
-    }
+    paths.push_back(path);
+    names.push_back(path.substr(listed.nameStart[i]));
   }
+  const std::size_t excluded = listed.paths.size() - paths.size();
+  TZipArc::TBatch batch(arc);
+  CompressAhead ahead(paths, ZlibLevel(arc.CompressionType()), CompressThreads);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    progress.taken = excluded + i;
+    progress.current = names[i];
+    progress.currentDone = 0, progress.currentTotal = 0;
+    breather.Tick();
+    const std::optional<TPreparedData> prepared = ahead.Take(i);
+    const TZipArcEntriesEntry* entry =
+        prepared ? arc.AddPrepared(paths[i], names[i], *prepared) : arc.AddFile(paths[i], names[i]);
+    if (!entry) continue;
+    progress.bytesRead += entry->CentralRecord.UncompressedSize;
+    progress.bytesWritten = arc.EndRecord().DirectoryOffset;
+  }
+  progress.taken = listed.paths.size();
   return JobOutcome::Written;
 }
 

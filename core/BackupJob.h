@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/Cfg.h"
@@ -48,6 +49,10 @@ class BackupJob {
 
   const std::string& ZipFile() const { return zipFile_; }
   const std::string& BaseDir() const { return baseDir_; }
+  // Threads that compress coming files while earlier ones are written: one per core by default,
+  // none to compress each file at its turn. The archive is the same either way.
+  unsigned CompressThreads = std::thread::hardware_concurrency();
+
   // Where the job stands, or how it ended.
   const JobProgress& Progress() const { return progress_; }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CompressAhead.h"
 #include "Deflater.h"
 #include "DosTime.h"
 #include "Records.h"
@@ -23,6 +24,9 @@ enum TOverwriteAction { oaSkip, oaSkipAll, oaOverwrite, oaOverwriteAll };
 enum TZipChange { zcClosed = 0, zcLoaded = 1, zcAdded = 2, zcRemoved = 3 };
 
 class TZipArc;
+// zlib's level for a compression type.
+int ZlibLevel(TZipCompressionType type);
+
 using TOnCompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnZipOpen = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnZipChange = std::function<void(TZipArc& sender, int changeType)>;
@@ -56,6 +60,9 @@ class TZipArcEntries {
   // Adds the file found under `fileName`, stored under `newName`; nullptr when there is none.
   TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
   TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
+  // Adds the file found under `fileName` with data compressed before its turn; nullptr when the
+  // file is gone.
+  TZipArcEntriesEntry* AddPrepared(const std::string& fileName, const std::string& newName, const TPreparedData& data);
   // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
   TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                  const platform::DateTime& date);
@@ -71,15 +78,23 @@ class TZipArcEntries {
 
  private:
   friend class TZipArc;
+  // What an entry's data comes from: a stream to compress, or data compressed ahead.
+  struct EntrySource {
+    TStream* stream;
+    const TPreparedData* prepared;
+  };
   TZipArcEntriesEntry& Append(TCentralDirectoryFile record);
-  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, TStream& stream,
-                               const platform::DateTime& date);
+  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                               const EntrySource& source);
   bool ReadCentralDirectory(TStream& stream);
   void CheckLocalHeaders(TStream& stream);
   bool ScanLocalHeaders(TStream& stream);
   void Reindex();
+  TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                           const EntrySource& source);
   void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
-  void WriteEntryData(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset);
+  void WriteStreamed(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset);
+  void WritePrepared(TLocalFile& local, const TPreparedData& data, std::uint64_t offset);
 
   TZipArc& owner_;
   std::vector<TZipArcEntriesEntry> entries_;
@@ -105,6 +120,9 @@ class TZipArc {
   TZipArcEntriesEntry* AddFile(const std::string& fileName) { return entries_.AddFile(fileName); }
   TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName) {
     return entries_.AddFile(fileName, newName);
+  }
+  TZipArcEntriesEntry* AddPrepared(const std::string& fileName, const std::string& newName, const TPreparedData& data) {
+    return entries_.AddPrepared(fileName, newName, data);
   }
 
   // While a batch is open, additions leave the central directory and end record unwritten;

@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
 constexpr int kMostEntries = 0xFFFF;
 
+}  // namespace
+
 int ZlibLevel(TZipCompressionType type) {
   switch (type) {
     case ctMaximum: return 9;
@@ -26,10 +28,17 @@ int ZlibLevel(TZipCompressionType type) {
   }
 }
 
+namespace {
+
 std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
 std::uint32_t FolderAttributes() { return platform::kArchiveHost == 3 ? (040755u << 16) | 0x10 : 0x10; }
+
+// A file's external attributes: its DOS attributes, and on Unix hosts its mode above them.
+std::uint32_t FileAttributes(const platform::FileInfo& info) {
+  return (platform::kArchiveHost == 3 ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
+}
 
 std::string LastComponent(const std::string& name) {
   const auto cut = name.find_last_of("\\/");
@@ -57,15 +66,25 @@ TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const 
   const auto info = platform::LookUp(fileName);
   if (!info) return nullptr;  // vanished since it was listed
   TFileStream stream(fileName, platform::OpenMode::Read);
-  const std::uint32_t attr =
-      (platform::kArchiveHost == 3 ? info->unixMode << 16 : 0) | (info->attributes & 0xFFFF);
-  return &AddStream(newName, attr, stream, info->lastWrite);
+  return &Add(newName, FileAttributes(*info), info->lastWrite, EntrySource{&stream, nullptr});
+}
+
+TZipArcEntriesEntry* TZipArcEntries::AddPrepared(const std::string& fileName, const std::string& newName,
+                                                 const TPreparedData& data) {
+  const auto info = platform::LookUp(fileName);
+  if (!info) return nullptr;  // vanished since it was read
+  return &Add(newName, FileAttributes(*info), info->lastWrite, EntrySource{nullptr, &data});
 }
 
 TZipArcEntriesEntry& TZipArcEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                                const platform::DateTime& date) {
+  return Add(name, attr, date, EntrySource{&stream, nullptr});
+}
+
+TZipArcEntriesEntry& TZipArcEntries::Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                                         const EntrySource& source) {
   if (owner_.StoreFolders && owner_.StoreRelativePath) AddFolder(name);
-  TZipArcEntriesEntry& entry = FastAdd(name, attr, stream, date);
+  TZipArcEntriesEntry& entry = FastAdd(name, attr, date, source);
   const int index = static_cast<int>(&entry - entries_.data());
   if (owner_.OnAddItem) owner_.OnAddItem(owner_, name);
   return entries_[static_cast<std::size_t>(index)];
@@ -78,7 +97,7 @@ void TZipArcEntries::AddFolder(const std::string& name) {
   const platform::DateTime now = owner_.FolderTime();
   for (std::size_t at = folders.find('\\'); at != std::string::npos; at = folders.find('\\', at + 1)) {
     const std::string prefix = folders.substr(0, at + 1);
-    if (IndexOf(prefix) < 0) FastAdd(prefix, FolderAttributes(), empty, now);
+    if (IndexOf(prefix) < 0) FastAdd(prefix, FolderAttributes(), now, EntrySource{&empty, nullptr});
   }
 }
 
@@ -95,9 +114,17 @@ void TZipArcEntries::CheckRoom(const std::string& zipName, std::size_t nameSize,
   if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
 }
 
+// The local record's CRC and sizes once the data is known; a file that became empty is stored.
+void Settle(TLocalFile& local, const DeflateResult& r) {
+  local.Crc32 = r.crc;
+  local.CompressedSize = static_cast<std::uint32_t>(r.written);
+  local.UncompressedSize = static_cast<std::uint32_t>(r.read);
+  if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
+}
+
 // Writes the local record and the entry's data at `offset`. A small entry goes out in one write
 // with its final header; a larger one is preceded by a provisional header, rewritten at the end.
-void TZipArcEntries::WriteEntryData(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset) {
+void TZipArcEntries::WriteStreamed(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset) {
   TZipArc& arc = owner_;
   TStream& out = *arc.stream_;
   out.Seek(offset);
@@ -106,15 +133,9 @@ void TZipArcEntries::WriteEntryData(TLocalFile& local, TStream& data, std::uint6
     return;
   }
   bool headerOut = false;
-  const auto settle = [&](const DeflateResult& r) {
-    local.Crc32 = r.crc;
-    local.CompressedSize = static_cast<std::uint32_t>(r.written);
-    local.UncompressedSize = static_cast<std::uint32_t>(r.read);
-    if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;  // the file became empty
-  };
   const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult* last) {
     if (last && !headerOut) {
-      settle(*last);
+      Settle(local, *last);
       out.Write(ToBytes(local) + std::string(reinterpret_cast<const char*>(bytes), size));
       return;
     }
@@ -122,7 +143,7 @@ void TZipArcEntries::WriteEntryData(TLocalFile& local, TStream& data, std::uint6
     headerOut = true;
     out.Write(bytes, size);
     if (!last) return;
-    settle(*last);
+    Settle(local, *last);
     out.Seek(offset);
     out.Write(ToBytes(local));
   };
@@ -133,8 +154,19 @@ void TZipArcEntries::WriteEntryData(TLocalFile& local, TStream& data, std::uint6
   });
 }
 
-TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint32_t attr, TStream& stream,
-                                             const platform::DateTime& date) {
+// Writes data compressed before its turn, raising the progress events its compression gave.
+void TZipArcEntries::WritePrepared(TLocalFile& local, const TPreparedData& data, std::uint64_t offset) {
+  TZipArc& arc = owner_;
+  for (const std::uint64_t consumed : data.progress)
+    if (arc.OnCompressFile)
+      arc.OnCompressFile(arc, static_cast<std::int64_t>(consumed), static_cast<std::int64_t>(data.length));
+  Settle(local, data.result);
+  arc.stream_->Seek(offset);
+  arc.stream_->Write(ToBytes(local) + data.bytes.substr(0, local.CompressedSize));
+}
+
+TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint32_t attr,
+                                             const platform::DateTime& date, const EntrySource& source) {
   TZipArc& arc = owner_;
   const std::string zipName = ToZipName(arc.StoreRelativePath ? name : LastComponent(name));
   if (const int old = IndexOf(zipName); old >= 0) {
@@ -147,7 +179,9 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
     Remove(old);
   }
   const StoredName stored = StoreName(zipName);
-  const std::uint64_t length = stream.Size() - std::min(stream.Size(), stream.Position());
+  const std::uint64_t length = source.prepared
+                                    ? source.prepared->length
+                                    : source.stream->Size() - std::min(source.stream->Size(), source.stream->Position());
   const std::uint64_t offset = arc.end_.DirectoryOffset;
   CheckRoom(zipName, stored.bytes.size(), length);
 
@@ -161,7 +195,8 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
   local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
   local.FileName = stored.bytes;
   try {
-    WriteEntryData(local, stream, length, offset);
+    if (source.prepared) WritePrepared(local, *source.prepared, offset);
+    else WriteStreamed(local, *source.stream, length, offset);
   } catch (...) {
     arc.WriteDirectory();  // the entries stored before stay a complete archive
     throw;

@@ -289,6 +289,37 @@ TEST(BackupJob, TwoJobsOnTwoThreadsEachHoldExactlyTheirOwnFiles) {
   }
 }
 
+// Each entry's stored name with its local record's bytes and data: folder entries, whose time is
+// the moment of writing, are left out.
+std::map<std::string, std::string> StoredData(const std::string& zip) {
+  TZipArc arc;
+  arc.LoadFromStream(std::make_unique<TFileStream>(zip, platform::OpenMode::Read));
+  const std::string bytes = test::ReadFile(zip);
+  std::map<std::string, std::string> data;
+  for (int i = 0; i < arc.Entries().Count(); ++i) {
+    const auto& r = arc.Entries()[i].CentralRecord;
+    if (!arc.Entries()[i].IsFolder) data[arc.Entries()[i].Name()] = bytes.substr(r.LocalHeaderOffset, LocalRecordSize(r));
+  }
+  return data;
+}
+
+TEST(BackupJob, CompressingAheadOnOtherThreadsWritesTheSameEntries) {
+  TempFolder t;
+  for (int i = 0; i < 300; ++i) t.Write("P/d" + std::to_string(i % 7) + "/f" + std::to_string(i), Noise(i * 37, i));
+  t.Write("P/big.bin", Noise(1500000, 9) + std::string(600000, 'x'));
+  std::map<std::string, std::string> stored[2];
+  for (const unsigned threads : {0u, 3u}) {
+    BackupJob job;
+    job.CompressThreads = threads;
+    const std::string zip = t.Path("out" + std::to_string(threads) + ".zip");
+    job.SetJob(zip, t.Path(), {t.Path("P")}, TestCfg());
+    job.Run({});
+    stored[threads > 0] = StoredData(zip);
+  }
+  EXPECT_EQ(stored[0].size(), 301u);
+  EXPECT_TRUE(stored[0] == stored[1]);
+}
+
 TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
   TempFolder t;
   t.Write("A/real/data.txt", "data");

@@ -1,0 +1,88 @@
+#include "CompressAhead.h"
+
+#include "platform/FileSystem.h"
+
+namespace fernstow {
+namespace {
+
+constexpr std::uint64_t kLargestAhead = 1 << 20;     // larger files wait for their turn
+constexpr std::uint64_t kMostBytesAhead = 16 << 20;  // prepared data held at once
+constexpr std::size_t kMostFilesAhead = 1024;
+
+}  // namespace
+
+CompressAhead::CompressAhead(std::vector<std::string> paths, int level, unsigned workers)
+    : paths_(std::move(paths)), level_(level) {
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+CompressAhead::~CompressAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  room_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+bool CompressAhead::MayStart() const {
+  return stop_ || next_ >= paths_.size() || (next_ < taken_ + kMostFilesAhead && bytesAhead_ < kMostBytesAhead);
+}
+
+void CompressAhead::Work() {
+  Deflater deflater;
+  for (;;) {
+    std::size_t index = 0;
+    {
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [this] { return MayStart(); });
+      if (stop_ || next_ >= paths_.size()) return;
+      index = next_++;
+    }
+    std::optional<TPreparedData> data = Prepare(paths_[index], deflater);
+    {
+      std::lock_guard lock(mutex_);
+      if (data) bytesAhead_ += data->bytes.size();
+      done_.emplace(index, std::move(data));
+    }
+    ready_.notify_all();
+  }
+}
+
+std::optional<TPreparedData> CompressAhead::Take(std::size_t index) {
+  if (workers_.empty()) return std::nullopt;
+  std::unique_lock lock(mutex_);
+  ready_.wait(lock, [&] { return done_.contains(index); });
+  auto found = done_.find(index);
+  std::optional<TPreparedData> data = std::move(found->second);
+  done_.erase(found);
+  if (data) bytesAhead_ -= data->bytes.size();
+  taken_ = index + 1;
+  lock.unlock();
+  room_.notify_all();
+  return data;
+}
+
+// A file that cannot be read now is left to its turn, where reading it again either works or
+// raises the error at the place the job would meet it without reading ahead.
+std::optional<TPreparedData> CompressAhead::Prepare(const std::string& path, Deflater& deflater) const {
+  const auto info = platform::LookUp(path);
+  if (!info || info->size == 0 || info->size > kLargestAhead) return std::nullopt;
+  try {
+    TFileStream file(path, platform::OpenMode::Read);
+    TPreparedData data;
+    data.length = file.Size();
+    if (data.length == 0 || data.length > kLargestAhead) return std::nullopt;
+    const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult*) {
+      data.bytes.append(reinterpret_cast<const char*>(bytes), size);
+    };
+    data.result = deflater.Run(file, data.length, level_, sink, [&](std::uint64_t consumed) {
+      data.progress.push_back(consumed);
+    });
+    return data;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace fernstow

@@ -1,0 +1,58 @@
+#pragma once
+// Compresses the coming files of a run of additions on worker threads, each into memory, so that
+// deflate keeps every core busy while the entries are still written one after another, in order,
+// with the very bytes that compressing them one at a time gives. Only small files are taken
+// ahead, and only so many bytes at once, so memory stays bounded; the rest, and any file that
+// could not be read ahead, are compressed at their turn as usual.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "Deflater.h"
+
+namespace fernstow {
+
+// One file's deflate output, made before its turn.
+struct TPreparedData {
+  std::uint64_t length = 0;              // the file's size when it was read
+  DeflateResult result;
+  std::string bytes;                     // raw deflate data
+  std::vector<std::uint64_t> progress;  // input taken at each full output buffer
+};
+
+class CompressAhead {
+ public:
+  // `level` is zlib's; with no workers every file is left to its turn.
+  CompressAhead(std::vector<std::string> paths, int level, unsigned workers);
+  ~CompressAhead();
+  CompressAhead(const CompressAhead&) = delete;
+  CompressAhead& operator=(const CompressAhead&) = delete;
+
+  // The prepared data of paths[index], or nullopt when it is to be compressed at its turn.
+  // Indexes are taken in increasing order.
+  std::optional<TPreparedData> Take(std::size_t index);
+
+ private:
+  void Work();
+  std::optional<TPreparedData> Prepare(const std::string& path, Deflater& deflater) const;
+  bool MayStart() const;
+
+  const std::vector<std::string> paths_;
+  const int level_;
+  std::mutex mutex_;
+  std::condition_variable room_;   // a worker may start the next file
+  std::condition_variable ready_;  // a file is done
+  std::size_t next_ = 0;           // the next file a worker starts
+  std::size_t taken_ = 0;          // files taken so far
+  std::uint64_t bytesAhead_ = 0;   // prepared bytes not yet taken
+  bool stop_ = false;
+  std::unordered_map<std::size_t, std::optional<TPreparedData>> done_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace fernstow
