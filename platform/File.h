@@ -9,6 +9,8 @@ enum class OpenMode {
   Read,       // existing file, reading only, shared with every other opener
   ReadWrite,  // existing file, reading and writing
   Create,     // new or emptied file, reading and writing
+  Temporary,  // a new file of its own name in the folder given (empty: the system's temporary
+              // folder), reading and writing, removed when closed
 };
 
 // An open file; every failure throws SystemError with the system's message.

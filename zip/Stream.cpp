@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace fernstow {
 
@@ -12,6 +13,18 @@ std::string TStream::ReadAt(std::uint64_t position, std::size_t size) {
   Seek(position);
   bytes.resize(Read(bytes.data(), bytes.size()));
   return bytes;
+}
+
+void CopyRange(TStream& from, std::uint64_t at, std::uint64_t size, TStream& to, std::uint64_t toAt) {
+  constexpr std::size_t kPiece = 1 << 20;
+  for (std::uint64_t done = 0; done < size;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - done));
+    const std::string piece = from.ReadAt(at + done, want);
+    if (piece.size() < want) throw std::runtime_error("The archive ends inside an entry's data");
+    to.Seek(toAt + done);
+    to.Write(piece);
+    done += piece.size();
+  }
 }
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t size) {

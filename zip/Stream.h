@@ -24,6 +24,10 @@ class TStream {
   std::string ReadAt(std::uint64_t position, std::size_t size);
 };
 
+// Copies `size` bytes from `from` at `at` to `to` at `toAt`, a piece at a time. Within one
+// stream the copy may go to a lower position, never to a higher overlapping one.
+void CopyRange(TStream& from, std::uint64_t at, std::uint64_t size, TStream& to, std::uint64_t toAt);
+
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& path, platform::OpenMode mode) : file_(path, mode) {}
@@ -50,6 +54,7 @@ class TMemoryStream : public TStream {
   std::uint64_t Size() const override { return bytes_.size(); }
   void SetSize(std::uint64_t size) override { bytes_.resize(size); }
   const std::string& Bytes() const { return bytes_; }
+  void Reserve(std::uint64_t size) { bytes_.reserve(size); }
 
  private:
   std::string bytes_;

@@ -78,6 +78,15 @@ std::vector<std::string> TZipArc::Comment() const {
   return lines;
 }
 
+void TZipArc::SetComment(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  if (text == comment_ || !stream_) return;  // without an archive there is no comment to keep
+  if (text.size() > 0xFFFF) throw EZipError("The archive comment is longer than 65,535 bytes");
+  comment_ = std::move(text);
+  WriteDirectory();
+}
+
 std::vector<std::string> TZipArc::FileNames() const {
   std::vector<std::string> names;
   for (int i = 0; i < entries_.Count(); ++i) names.push_back(ToDosName(entries_[i].Name()));

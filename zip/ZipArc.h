@@ -31,6 +31,11 @@ using TOnCompressFile = std::function<void(TZipArc& sender, std::int64_t current
 using TOnZipOpen = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnZipChange = std::function<void(TZipArc& sender, int changeType)>;
 using TOnAddItem = std::function<void(TZipArc& sender, const std::string& itemName)>;
+using TOnRebuildZip = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+using TOnRemoveItems = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+// Part of the component's surface that nothing raises: it has no extraction and never asks.
+using TOnDecompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+using TOnOverwriteFile = std::function<void(TZipArc& sender, std::string& fileName, TOverwriteAction& action)>;
 
 // The archive component's own failures: a missing archive, an addition past the format's limits.
 class EZipError : public std::runtime_error {
@@ -90,6 +95,7 @@ class TZipArcEntries {
   void CheckLocalHeaders(TStream& stream);
   bool ScanLocalHeaders(TStream& stream);
   void Reindex();
+  void CloseGap(const TCentralDirectoryFile& gone);
   TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                            const EntrySource& source);
   void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
@@ -151,6 +157,9 @@ class TZipArc {
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
   const std::string& ComponentVersion() const { return componentVersion_; }
   std::vector<std::string> Comment() const;
+  // Stores the lines, each ended by CR LF, as the archive comment and writes it at once when an
+  // archive is open. A comment longer than 65,535 bytes is refused.
+  void SetComment(const std::vector<std::string>& lines);
   std::vector<std::string> FileNames() const;
   const TEndRecord& EndRecord() const { return end_; }
 
@@ -170,6 +179,13 @@ class TZipArc {
   TOnZipOpen OnZipOpen;
   TOnZipChange OnZipChange;
   TOnAddItem OnAddItem;
+  TOnRebuildZip OnRebuildZip;
+  TOnRemoveItems OnRemoveItems;
+  TOnDecompressFile OnDecompressFile;
+  TOnOverwriteFile OnOverwriteFile;
+
+  // Writes a complete fresh archive of the entries into `target`, from its position on.
+  void Rebuild(TStream& target);
 
   virtual void ZipChange(int changeType);
 
@@ -177,6 +193,7 @@ class TZipArc {
   friend class TZipArcEntries;
   void WriteDirectory();
   void EndBatch();
+  void RebuildInPlace();
 
   TZipArcEntries entries_;
   std::unique_ptr<TStream> stream_;

@@ -48,18 +48,6 @@ std::string LastComponent(const std::string& name) {
   return name.substr(start);
 }
 
-// Copies [from, from + size) to `to` (below `from`) a piece at a time.
-void MoveDown(TStream& stream, std::uint64_t from, std::uint64_t to, std::uint64_t size) {
-  constexpr std::size_t kPiece = 1 << 20;
-  for (std::uint64_t done = 0; done < size;) {
-    const std::string piece = stream.ReadAt(from + done, static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - done)));
-    if (piece.empty()) break;
-    stream.Seek(to + done);
-    stream.Write(piece);
-    done += piece.size();
-  }
-}
-
 }  // namespace
 
 TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
@@ -109,6 +97,9 @@ int TZipArcEntries::IndexOf(const std::string& name) const {
 void TZipArcEntries::CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const {
   const std::uint64_t end = owner_.end_.DirectoryOffset + kLocalFixedSize + nameSize + DeflateBound(length) +
                             directorySize_ + kCentralFixedSize + nameSize + kEndSize + owner_.comment_.size();
+  // A damaged end record may name a directory past the end; adding there would grow the file by gigabytes.
+  if (owner_.end_.DirectoryOffset > owner_.stream_->Size())
+    throw EZipError("The archive's directory lies beyond its end: nothing can be added");
   if (Count() >= kMostEntries) throw EZipError("The archive cannot hold more than 65,535 entries: " + zipName);
   if (nameSize > 0xFFFF) throw EZipError("The name is too long for the archive: " + zipName);
   if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
@@ -224,18 +215,25 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
 void TZipArcEntries::Remove(int index) {
   TZipArc& arc = owner_;
   const TCentralDirectoryFile gone = entries_[static_cast<std::size_t>(index)].CentralRecord;
+  entries_.erase(entries_.begin() + index);
+  Reindex();
+  if (arc.SaveMethod == FastSave && Count() > 0) CloseGap(gone);
+  else arc.RebuildInPlace();
+  if (!arc.changeBatch_) arc.ZipChange(zcRemoved);
+}
+
+// Moves the local records behind a removed one down over it and writes the directory again.
+void TZipArcEntries::CloseGap(const TCentralDirectoryFile& gone) {
+  TZipArc& arc = owner_;
   const std::uint64_t at = gone.LocalHeaderOffset, size = LocalRecordSize(gone);
   const std::uint64_t directory = arc.end_.DirectoryOffset;
   if (at + size <= directory) {
-    MoveDown(*arc.stream_, at + size, at, directory - at - size);
+    CopyRange(*arc.stream_, at + size, directory - at - size, *arc.stream_, at);
     for (auto& e : entries_)
       if (e.CentralRecord.LocalHeaderOffset > at) e.CentralRecord.LocalHeaderOffset -= static_cast<std::uint32_t>(size);
     arc.end_.DirectoryOffset = static_cast<std::uint32_t>(directory - size);
   }
-  entries_.erase(entries_.begin() + index);
-  Reindex();
   arc.WriteDirectory();
-  if (!arc.changeBatch_) arc.ZipChange(zcRemoved);
 }
 
 }  // namespace fernstow

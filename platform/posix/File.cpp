@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "../SystemError.h"
@@ -15,16 +16,26 @@ int Flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::Read: return O_RDONLY;
     case OpenMode::ReadWrite: return O_RDWR;
-    case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Create:
+    case OpenMode::Temporary: return O_RDWR | O_CREAT | O_TRUNC;
   }
   return O_RDONLY;
+}
+
+// A temporary file loses its name at once, so that nothing is left behind however the process ends.
+int OpenTemporary(const std::string& folder, std::string& path) {
+  const char* tmp = std::getenv("TMPDIR");
+  path = (folder.empty() ? std::string(tmp && *tmp ? tmp : "/tmp") : folder) + "/fernstow-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) ::unlink(path.c_str());
+  return fd;
 }
 
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(-1), path_(path) {
-  handle_ = ::open(path.c_str(), Flags(mode) | O_CLOEXEC, 0666);
-  if (handle_ < 0) ThrowLastError("Cannot open file \"" + path + "\"");
+  handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : ::open(path.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  if (handle_ < 0) ThrowLastError("Cannot open file \"" + path_ + "\"");
 }
 
 File::~File() { Release(); }

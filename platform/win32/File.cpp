@@ -14,14 +14,33 @@ namespace {
 HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 const std::intptr_t kNone = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 
+// A new, empty file of its own name in `folder` (empty: the temporary folder); "" when none can be made.
+std::string NewTemporaryName(const std::string& folder) {
+  wchar_t where[MAX_PATH + 1] = L"";
+  if (folder.empty() && GetTempPathW(MAX_PATH + 1, where) == 0) return "";
+  wchar_t name[MAX_PATH] = L"";
+  if (GetTempFileNameW(folder.empty() ? where : Wide(folder).c_str(), L"fst", 0, name) == 0) return "";
+  return Narrow(name);
+}
+
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path) {
+  const bool temporary = mode == OpenMode::Temporary;
+  if (temporary) path_ = NewTemporaryName(path);
   const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   const DWORD disposition = mode == OpenMode::Create ? CREATE_ALWAYS : OPEN_EXISTING;
-  HANDLE h = CreateFileW(SystemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot open file \"" + path + "\"");
+  const DWORD flags = temporary ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL;
+  HANDLE h = path_.empty() ? INVALID_HANDLE_VALUE
+                           : CreateFileW(SystemPath(path_).c_str(), access,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                         flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (temporary && !path_.empty()) DeleteFileW(SystemPath(path_).c_str());
+    SetLastError(error);
+    ThrowLastError("Cannot open file \"" + path_ + "\"");
+  }
   handle_ = reinterpret_cast<std::intptr_t>(h);
 }
 

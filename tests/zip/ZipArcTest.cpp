@@ -129,6 +129,65 @@ TEST(ZipArc, ABatchWritesTheDirectoryOnceAndAlwaysLeavesAnArchive) {
   EXPECT_EQ(check.Entries()[49].CentralRecord.Method, 8);
 }
 
+using Events = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+struct Removal {
+  std::string bytes;  // the archive file afterwards
+  Events removeItems, rebuild;
+};
+
+// An archive of five entries and a comment, with the entry at `index` removed.
+Removal RemoveOne(TZipSaveMethod method, bool tempFiles, int index) {
+  TempFolder folder;
+  TZipArc arc;
+  arc.StoreFolders = false;
+  const std::string path = NewArchive(folder, arc);
+  for (int i = 0; i < 5; ++i) AddText(arc, "f" + std::to_string(i), std::string(100 * i, static_cast<char>('a' + i)), {2020, 1, 1, 0, 0, 0});
+  arc.SetComment({"backup of", "five files"});
+  arc.SaveMethod = method;
+  arc.UseTempFiles = tempFiles;
+  Removal removal;
+  arc.OnRemoveItems = [&](TZipArc&, std::int64_t c, std::int64_t t) { removal.removeItems.emplace_back(c, t); };
+  arc.OnRebuildZip = [&](TZipArc&, std::int64_t c, std::int64_t t) { removal.rebuild.emplace_back(c, t); };
+  arc.Entries().Remove(index);
+  arc.Close();
+  removal.bytes = ReadFile(path);
+  return removal;
+}
+
+TEST(ZipArc, RemovingInPlaceAndByRebuildingGiveTheSameArchive) {
+  const Removal fast = RemoveOne(FastSave, false, 2);
+  EXPECT_TRUE(fast.removeItems.empty());
+  EXPECT_TRUE(fast.rebuild.empty());
+  for (const bool tempFiles : {false, true}) {
+    const Removal rebuilt = RemoveOne(RebuildAll, tempFiles, 2);
+    EXPECT_EQ(Hex(rebuilt.bytes), Hex(fast.bytes));
+    EXPECT_EQ(rebuilt.removeItems, (Events{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(rebuilt.rebuild, (Events{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {100, 100}}));
+  }
+  TZipArc check;
+  check.LoadFromStream(std::make_unique<TMemoryStream>(fast.bytes));
+  ASSERT_EQ(check.Entries().Count(), 4);
+  EXPECT_EQ(check.Entries()[2].Name(), "f3");
+  EXPECT_EQ(check.Comment(), (std::vector<std::string>{"backup of", "five files"}));
+  EXPECT_TRUE(fast.bytes.ends_with("backup of\r\nfive files\r\n"));
+}
+
+TEST(ZipArc, TheCommentSurvivesAdditionsAndRemovalsAndCanBeCleared) {
+  TempFolder folder;
+  TZipArc arc;
+  const std::string path = NewArchive(folder, arc);
+  arc.SetComment({"한글 comment"});
+  AddText(arc, "a.txt", "a", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "a.txt", "again", {2020, 1, 1, 0, 0, 0});
+  EXPECT_TRUE(ReadFile(path).ends_with("한글 comment\r\n"));
+  arc.Entries().Remove(0);
+  EXPECT_EQ(ReadFile(path).size(), 22u + std::string("한글 comment\r\n").size());  // by rebuilding: no entry left
+  arc.SetComment({});
+  arc.Close();
+  EXPECT_EQ(Hex(ReadFile(path)), "50 4B 05 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+}
+
 struct Compressed {
   std::string data;
   std::vector<std::int64_t> progress;
