@@ -1,21 +1,110 @@
 #!/usr/bin/env bash
-# What we write passes unzip, Python's zipfile, 7-Zip and bsdtar; what others wrote we read
-# without crash or hang.
+# Independent readers judge the archive component both ways: unzip, Python's zipfile, 7-Zip and
+# bsdtar accept what it writes, also after it appended to their own archives; and it reads every
+# peer archive as the table of expectations says, without crash or hang.
 set -u
 fernstow=$1
-peers=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+zip_tool=$2
+peers=$3
+expected=$4
+. "$(dirname "$0")/../support/checks.sh"
 [ -d "$peers" ] || { echo "FAIL: no peer archives at $peers (shared/ belongs beside the checkout)"; exit 1; }
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Every peer archive opens, lists or is refused, within a few seconds.
-for zip in "$peers"/*; do
-  [ "$(basename "$zip")" = MANIFEST.tsv ] && continue
-  timeout 20 "$fernstow" list "$zip" >/dev/null 2>&1
+# What our reader sees in one archive: "N", "N bad" or "not an archive".
+seen() {
+  local out rc
+  out=$(timeout 20 "$fernstow" list "$1" 2>/dev/null)
   rc=$?
-  case $rc in 0|3) ;; *) fail "list $(basename "$zip") exited $rc" ;; esac
+  case $rc in
+    3) echo "not an archive" ;;
+    0) echo "$(grep '^entries: ' <<<"$out" | cut -d' ' -f2)$(grep -q '^bad entries$' <<<"$out" && echo ' bad')" ;;
+    *) echo "exit $rc" ;;
+  esac
+}
+for zip in "$peers"/*; do
+  name=$(basename "$zip")
+  [ "$name" = MANIFEST.tsv ] && continue
+  check "peer archive $name" "$(awk -F'\t' -v f="$name" '$1 == f { print $2 }' "$expected")" "$(seen "$zip")"
 done
 
-if [ "$failures" -eq 0 ]; then echo "judges: all checks passed"; else echo "judges: $failures failed"; exit 1; fi
+# Every reader accepts ARCHIVE, and Python finds in it exactly the files NAME=FILE given, byte
+# for byte, and the comment COMMENT.
+judge() {  # judge DESCRIPTION ARCHIVE COMMENT NAME=FILE...
+  local what=$1 zip=$2 comment=$3
+  shift 3
+  unzip -tqq "$zip" >/dev/null 2>&1; check "$what: unzip -t" 0 $?
+  7z t "$zip" >/dev/null 2>&1; check "$what: 7z t" 0 $?
+  bsdtar -tf "$zip" >/dev/null 2>&1; check "$what: bsdtar -tf" 0 $?
+  python3 - "$zip" "$comment" "$@" <<'PY'
+import sys, zipfile
+path, comment, pairs = sys.argv[1], sys.argv[2], sys.argv[3:]
+with zipfile.ZipFile(path) as z:
+    assert z.testzip() is None, "bad CRC"
+    files = {i.filename: z.read(i) for i in z.infolist() if not i.is_dir()}
+    want = {n: open(f, "rb").read() for n, f in (p.split("=", 1) for p in pairs)}
+    assert files == want, f"entries {sorted(files)} instead of {sorted(want)}"
+    assert z.comment == comment.encode(), f"comment {z.comment!r}"
+PY
+  check "$what: Python's zipfile" 0 $?
+}
+
+src=$work/src
+mkdir -p "$src/한글"
+printf 'one\n' >"$src/one.txt"
+: >"$src/empty.txt"
+printf '안녕하세요\n' >"$src/한글/이름.txt"
+head -c 200000 /dev/urandom >"$src/noise.bin"
+printf 'replaced\n' >"$src/new-one.txt"
+mine=(one.txt="$src/one.txt" empty.txt="$src/empty.txt" 한글/이름.txt="$src/한글/이름.txt" noise.bin="$src/noise.bin")
+
+# Our own archives: Korean names, an empty file, deflate output past 64 KiB, a replaced entry,
+# and removals in place, by rebuilding in memory and through a temporary file.
+ours=$work/ours.zip
+"$zip_tool" create "$ours" && "$zip_tool" add "$ours" "${mine[@]}"
+judge "our archive" "$ours" "" "${mine[@]}"
+"$zip_tool" add "$ours" one.txt="$src/new-one.txt"
+judge "a replaced entry" "$ours" "" one.txt="$src/new-one.txt" "${mine[@]:1}"
+"$zip_tool" comment "$ours" "kept comment"
+for how in "" rebuild temp; do
+  cp "$ours" "$work/removed.zip"
+  "$zip_tool" remove "$work/removed.zip" noise.bin $how
+  judge "removal ${how:-in place}" "$work/removed.zip" $'kept comment\r\n' one.txt="$src/new-one.txt" "${mine[@]:1:2}"
+done
+
+# Other writers' archives, plain, with a comment, and with data descriptors (written to a pipe),
+# then appended to by us: every old entry stays as it was and the comment survives.
+tree=$work/tree
+mkdir -p "$tree/dir"
+printf 'alpha\n' >"$tree/a.txt"
+head -c 100000 /dev/urandom >"$tree/dir/b.bin"
+theirs=(a.txt="$tree/a.txt" dir/b.bin="$tree/dir/b.bin")
+python_write() {  # python_write ARCHIVE|- COMMENT
+  python3 - "$@" <<'PY'
+import sys, zipfile
+out, comment = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(sys.stdout.buffer if out == "-" else out, "w", zipfile.ZIP_DEFLATED) as z:
+    z.write("a.txt")
+    z.write("dir/b.bin")
+    z.comment = comment.encode()
+PY
+}
+append_to() {  # append_to WRITER COMMENT COMMAND...
+  local writer=$1 comment=$2 zip=$work/$1.zip
+  shift 2
+  rm -f "$zip"
+  (cd "$tree" && "$@") >"$work/made" 2>/dev/null; check "$writer writes" 0 $?
+  [ -s "$zip" ] || cp "$work/made" "$zip"
+  "$zip_tool" add "$zip" 한글/이름.txt="$src/한글/이름.txt" noise.bin="$src/noise.bin"
+  check "$writer: we append" 0 $?
+  judge "$writer + ours" "$zip" "$comment" "${theirs[@]}" 한글/이름.txt="$src/한글/이름.txt" noise.bin="$src/noise.bin"
+}
+append_to info-zip "" zip -q -r "$work/info-zip.zip" a.txt dir
+append_to info-zip-comment "zip comment" sh -c "echo 'zip comment' | zip -q -z -r '$work/info-zip-comment.zip' a.txt dir"
+append_to info-zip-descriptors "" sh -c "zip -q -r - a.txt dir | cat"
+append_to 7-zip "" 7z a -tzip -bd -bso0 "$work/7-zip.zip" a.txt dir/b.bin
+append_to bsdtar "" bsdtar --format zip -cf "$work/bsdtar.zip" a.txt dir/b.bin
+append_to python "" python_write "$work/python.zip" ""
+append_to python-comment "python comment" python_write "$work/python-comment.zip" "python comment"
+append_to python-descriptors "streamed" python_write - "streamed"
+
+finish judges
