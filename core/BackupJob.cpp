@@ -50,52 +50,69 @@ BackupJob::Listed BackupJob::Collect(Breather& breather) const {
   return listed;
 }
 
-JobOutcome BackupJob::Run(const JobCarrier& carrier) {
-  if (zipFile_.empty() || folders_.empty()) return JobOutcome::NoJob;
-  JobProgress& progress = progress_ = JobProgress{};
-  Breather breather([&] {
-    if (carrier.breathe) carrier.breathe(progress);
-  });
-  const Listed listed = Collect(breather);
-  progress.listed = listed.paths.size();
-  if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
+// The listed files that the extension rules let in, with their stored names.
+BackupJob::Admitted BackupJob::Admit(Listed listed) const {
+  Admitted admitted;
+  for (std::size_t i = 0; i < listed.paths.size(); ++i) {
+    std::string& path = listed.paths[i];
+    if (IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_)) {
+      ++admitted.excluded;
+      continue;
+    }
+    admitted.names.push_back(path.substr(listed.nameStart[i]));
+    admitted.paths.push_back(std::move(path));
+  }
+  return admitted;
+}
 
-  TZipArc arc;
+// Writes the empty archive and opens it, with the component reporting to the carrier.
+void BackupJob::OpenNewArchive(TZipArc& arc, const JobCarrier& carrier, Breather& breather) {
   CreateEmptyArchive(arc, zipFile_);
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
     throw JobError("The base folder \"" + baseDir_ + platform::kSeparator + "\" is not an accessible folder");
-  arc.OnAddItem = [&](TZipArc&, const std::string& name) {
-    ++progress.stored;
+  arc.OnAddItem = [this, &carrier](TZipArc&, const std::string& name) {
+    ++progress_.stored;
     if (carrier.addItem) carrier.addItem(name);
   };
-  arc.OnCompressFile = [&](TZipArc&, std::int64_t current, std::int64_t total) {
-    progress.currentDone = current, progress.currentTotal = total;
+  arc.OnCompressFile = [this, &breather](TZipArc&, std::int64_t current, std::int64_t total) {
+    progress_.currentDone = current, progress_.currentTotal = total;
     breather.Now();
   };
   arc.Open(zipFile_);
-  std::vector<std::string> paths, names;
-  for (std::size_t i = 0; i < listed.paths.size(); ++i) {
-    const std::string& path = listed.paths[i];
-    if (IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_)) continue;
-    paths.push_back(path);
-    names.push_back(path.substr(listed.nameStart[i]));
-  }
-  const std::size_t excluded = listed.paths.size() - paths.size();
+}
+
+// Adds the files in order in one batch, while the coming ones are compressed ahead.
+void BackupJob::AddAll(TZipArc& arc, const Admitted& files, Breather& breather) {
   TZipArc::TBatch batch(arc);
-  CompressAhead ahead(paths, ZlibLevel(arc.CompressionType()), CompressThreads);
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    progress.taken = excluded + i;
-    progress.current = names[i];
-    progress.currentDone = 0, progress.currentTotal = 0;
+  CompressAhead ahead(files.paths, ZlibLevel(arc.CompressionType()), CompressThreads);
+  for (std::size_t i = 0; i < files.paths.size(); ++i) {
+    progress_.taken = files.excluded + i;
+    progress_.current = files.names[i];
+    progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
     const std::optional<TPreparedData> prepared = ahead.Take(i);
-    const TZipArcEntriesEntry* entry =
-        prepared ? arc.AddPrepared(paths[i], names[i], *prepared) : arc.AddFile(paths[i], names[i]);
+    const TZipArcEntriesEntry* entry = prepared ? arc.AddPrepared(files.paths[i], files.names[i], *prepared)
+                                                : arc.AddFile(files.paths[i], files.names[i]);
     if (!entry) continue;
-    progress.bytesRead += entry->CentralRecord.UncompressedSize;
-    progress.bytesWritten = arc.EndRecord().DirectoryOffset;
+    progress_.bytesRead += entry->CentralRecord.UncompressedSize;
+    progress_.bytesWritten = arc.EndRecord().DirectoryOffset;
   }
-  progress.taken = listed.paths.size();
+  progress_.taken = files.excluded + files.paths.size();
+}
+
+JobOutcome BackupJob::Run(const JobCarrier& carrier) {
+  if (zipFile_.empty() || folders_.empty()) return JobOutcome::NoJob;
+  progress_ = JobProgress{};
+  Breather breather([this, &carrier] {
+    if (carrier.breathe) carrier.breathe(progress_);
+  });
+  Listed listed = Collect(breather);
+  progress_.listed = listed.paths.size();
+  const Admitted files = Admit(std::move(listed));
+  if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
+  TZipArc arc;
+  OpenNewArchive(arc, carrier, breather);
+  AddAll(arc, files, breather);
   return JobOutcome::Written;
 }
 

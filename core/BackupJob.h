@@ -12,6 +12,7 @@
 namespace fernstow {
 
 class Breather;
+class TZipArc;
 
 // Where a running job stands, for its carrier's progress display.
 struct JobProgress {
@@ -61,7 +62,15 @@ class BackupJob {
     std::vector<std::string> paths;
     std::vector<std::size_t> nameStart;  // where each path's stored name begins
   };
+  struct Admitted {
+    std::vector<std::string> paths;
+    std::vector<std::string> names;  // stored names
+    std::size_t excluded = 0;        // listed files the extension rules left out
+  };
   Listed Collect(Breather& breather) const;
+  Admitted Admit(Listed listed) const;
+  void OpenNewArchive(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
+  void AddAll(TZipArc& arc, const Admitted& files, Breather& breather);
 
   std::string zipFile_;
   std::string baseDir_;

@@ -77,6 +77,10 @@ if [ -z "$runner" ]; then
   check "backup writes into the backup folder, made with its parents" \
     "$work/backups/deep/tree_$(date +%Y%m%d).zip" "$(cat "$work/out")"
   check "an empty folder adds no entry" "Alpha/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
+  # On a terminal stderr shows the progress line, redrawn in place, then the summary.
+  script -qec "$fernstow here Alpha" /dev/null >"$work/tty" </dev/null
+  grep -q $'\r'".* done, .* to do  Alpha/noise.bin [0-9]*%  in .* KB, out .*" "$work/tty"; check "a progress line on a terminal" 0 $?
+  grep -q '^[0-9]* entries, .* read, .* written (.*%), .* s' "$work/tty"; check "a summary at the end" 0 $?
   run here missing 2>/dev/null; check "a folder that is not there exits 2" 2 $?
 
   python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])' "$tree/Alpha/zz.sock"
