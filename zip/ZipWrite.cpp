@@ -11,12 +11,6 @@
 #include "platform/PathStyle.h"
 
 namespace fernstow {
-namespace {
-
-constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
-constexpr int kMostEntries = 0xFFFF;
-
-}  // namespace
 
 int ZlibLevel(TZipCompressionType type) {
   switch (type) {
@@ -30,6 +24,9 @@ int ZlibLevel(TZipCompressionType type) {
 
 namespace {
 
+constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
+constexpr int kMostEntries = 0xFFFF;
+
 std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
@@ -38,6 +35,43 @@ std::uint32_t FolderAttributes() { return platform::kArchiveHost == 3 ? (040755u
 // A file's external attributes: its DOS attributes, and on Unix hosts its mode above them.
 std::uint32_t FileAttributes(const platform::FileInfo& info) {
   return (platform::kArchiveHost == 3 ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
+}
+
+// The local record's CRC and sizes once the data is known; a file that became empty is stored.
+void Settle(TLocalFile& local, const DeflateResult& r) {
+  local.Crc32 = r.crc;
+  local.CompressedSize = static_cast<std::uint32_t>(r.written);
+  local.UncompressedSize = static_cast<std::uint32_t>(r.read);
+  if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
+}
+
+// A new entry's local record, its CRC and sizes still to come.
+TLocalFile NewLocalRecord(const StoredName& stored, std::uint64_t length, const platform::DateTime& date) {
+  TLocalFile local;
+  local.Signature = kLocalSignature;
+  local.VersionNeeded = kVersion;
+  local.Flags = stored.flags;
+  local.Method = length > 0 ? 8 : 0;
+  const DosDateTime dos = ToDos(date);
+  local.Time = dos.time, local.Date = dos.date;
+  local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
+  local.FileName = stored.bytes;
+  return local;
+}
+
+// The central record that goes with a written local record.
+TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, std::uint32_t attr, std::uint64_t offset) {
+  TCentralDirectoryFile r;
+  r.Signature = kCentralSignature;
+  r.VersionMadeBy = VersionMadeBy();
+  r.VersionNeeded = kVersion;
+  r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
+  r.Crc32 = local.Crc32, r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  r.NameLength = local.NameLength;
+  r.ExternalAttributes = attr;
+  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
+  r.FileName = local.FileName;
+  return r;
 }
 
 std::string LastComponent(const std::string& name) {
@@ -105,13 +139,6 @@ void TZipArcEntries::CheckRoom(const std::string& zipName, std::size_t nameSize,
   if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
 }
 
-// The local record's CRC and sizes once the data is known; a file that became empty is stored.
-void Settle(TLocalFile& local, const DeflateResult& r) {
-  local.Crc32 = r.crc;
-  local.CompressedSize = static_cast<std::uint32_t>(r.written);
-  local.UncompressedSize = static_cast<std::uint32_t>(r.read);
-  if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
-}
 
 // Writes the local record and the entry's data at `offset`. A small entry goes out in one write
 // with its final header; a larger one is preceded by a provisional header, rewritten at the end.
@@ -160,6 +187,11 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
                                              const platform::DateTime& date, const EntrySource& source) {
   TZipArc& arc = owner_;
   const std::string zipName = ToZipName(arc.StoreRelativePath ? name : LastComponent(name));
+  const StoredName stored = StoreName(zipName);
+  const std::uint64_t length = source.prepared
+                                    ? source.prepared->length
+                                    : source.stream->Size() - std::min(source.stream->Size(), source.stream->Position());
+  CheckRoom(zipName, stored.bytes.size(), length);  // before a replaced entry goes: a refusal changes nothing
   if (const int old = IndexOf(zipName); old >= 0) {
     const bool batch = std::exchange(arc.changeBatch_, true);
     struct Restore {
@@ -169,22 +201,9 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
     } restore{arc, batch};
     Remove(old);
   }
-  const StoredName stored = StoreName(zipName);
-  const std::uint64_t length = source.prepared
-                                    ? source.prepared->length
-                                    : source.stream->Size() - std::min(source.stream->Size(), source.stream->Position());
   const std::uint64_t offset = arc.end_.DirectoryOffset;
-  CheckRoom(zipName, stored.bytes.size(), length);
 
-  TLocalFile local;
-  local.Signature = kLocalSignature;
-  local.VersionNeeded = kVersion;
-  local.Flags = stored.flags;
-  local.Method = length > 0 ? 8 : 0;
-  const DosDateTime dos = ToDos(date);
-  local.Time = dos.time, local.Date = dos.date;
-  local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
-  local.FileName = stored.bytes;
+  TLocalFile local = NewLocalRecord(stored, length, date);
   try {
     if (source.prepared) WritePrepared(local, *source.prepared, offset);
     else WriteStreamed(local, *source.stream, length, offset);
@@ -192,16 +211,7 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
     arc.WriteDirectory();  // the entries stored before stay a complete archive
     throw;
   }
-  TCentralDirectoryFile r;
-  r.Signature = kCentralSignature;
-  r.VersionMadeBy = VersionMadeBy();
-  r.VersionNeeded = kVersion;
-  r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
-  r.Crc32 = local.Crc32, r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
-  r.NameLength = local.NameLength;
-  r.ExternalAttributes = attr;
-  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
-  r.FileName = local.FileName;
+  TCentralDirectoryFile r = CentralRecordFor(local, attr, offset);
   arc.end_.DirectoryOffset = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
   TZipArcEntriesEntry& entry = Append(std::move(r));
   entry.LocalRecord = std::move(local);

@@ -129,6 +129,41 @@ TEST(ZipArc, ABatchWritesTheDirectoryOnceAndAlwaysLeavesAnArchive) {
   EXPECT_EQ(check.Entries()[49].CentralRecord.Method, 8);
 }
 
+// A stream that claims more bytes than an archive can hold; reading it is never reached.
+class HugeStream : public TMemoryStream {
+ public:
+  std::uint64_t Size() const override { return 5ull << 30; }
+};
+
+TEST(ZipArc, AdditionsPastTheFormatsLimitsAreRefusedAndChangeNothing) {
+  TempFolder folder;
+  TZipArc arc;
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "keep\\a.txt", "kept", {2020, 1, 1, 0, 0, 0});
+  const std::string before = ReadFile(path);
+  HugeStream huge;
+  EXPECT_THROW(arc.Entries().AddStream("keep\\a.txt", 0x20, huge, {2020, 1, 1, 0, 0, 0}), EZipError);
+  TMemoryStream small("x");
+  EXPECT_THROW(arc.Entries().AddStream(std::string(70000, 'n'), 0x20, small, {2020, 1, 1, 0, 0, 0}), EZipError);
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(arc.Entries().Count(), 2);
+
+  arc.StoreFolders = false;
+  {
+    TZipArc::TBatch batch(arc);
+    for (int i = arc.Entries().Count(); i < 0xFFFF; ++i) {
+      TMemoryStream empty;
+      arc.Entries().AddStream(std::to_string(i), 0x20, empty, {2020, 1, 1, 0, 0, 0});
+    }
+  }
+  const std::string full = ReadFile(path);
+  EXPECT_THROW(AddText(arc, "one too many", "x", {2020, 1, 1, 0, 0, 0}), EZipError);
+  EXPECT_EQ(ReadFile(path), full);
+  arc.Close();
+  arc.Open(path);
+  EXPECT_EQ(arc.Entries().Count(), 0xFFFF);
+}
+
 using Events = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 struct Removal {
