@@ -1,7 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "FileSystem.h"
 
 namespace platform {
 
@@ -9,11 +13,13 @@ enum class OpenMode {
   Read,       // existing file, reading only, shared with every other opener
   ReadWrite,  // existing file, reading and writing
   Create,     // new or emptied file, reading and writing
+  CreateNew,  // a new file that must not exist yet, reading and writing
   Temporary,  // a new file of its own name in the folder given (empty: the system's temporary
               // folder), reading and writing, removed when closed
 };
 
-// An open file; every failure throws SystemError with the system's message.
+// An open regular file; every failure throws SystemError with the system's message. Opening
+// never blocks: a FIFO, socket or device is refused with ErrorKind::NotAFile.
 class File {
  public:
   File(const std::string& path, OpenMode mode);
@@ -31,11 +37,21 @@ class File {
   std::uint64_t Position() const;
   std::uint64_t Size() const;
   void Resize(std::uint64_t size);
+  // The open file's attributes, size and time, read together from the handle.
+  FileInfo Info() const;
 
  private:
   void Release() noexcept;
   std::intptr_t handle_;
   std::string path_;
 };
+
+// The file at `path` opened for reading; nullopt when it or a folder on its way is not there.
+std::optional<File> OpenToRead(const std::string& path);
+
+// Replaces the contents of the file at `path`, or of the file its links lead to, in one step:
+// a fresh copy with the old file's permissions takes its place, so a failure leaves the old
+// file whole. A read-only file is refused.
+void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

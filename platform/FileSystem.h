@@ -25,21 +25,38 @@ struct FileInfo {
   std::uint64_t size = 0;
   DateTime lastWrite;            // local time
   std::uint32_t unixMode = 0;    // permission and type bits where the system has them, else 0
-  bool isLink = false;           // a symbolic link, junction or other reparse point
+};
+
+// What a folder entry is. Links to files count as files; every other link is never followed.
+enum class EntryKind {
+  File,          // a regular file, or a link to one
+  Folder,
+  FolderLink,    // a symbolic link or junction to a folder
+  DanglingLink,  // a symbolic link whose target is not there
+  Fifo,
+  Socket,
+  Device,
 };
 
 struct DirEntry {
   std::string name;
-  bool isFolder = false;
-  bool isLink = false;
+  EntryKind kind = EntryKind::File;
 };
 
-// Looks a file or folder up without following a final symbolic link's absence; nullopt when absent.
+// Looks a file or folder up, following links; nullopt when it or a link's target is absent.
 std::optional<FileInfo> LookUp(const std::string& path);
 
 // Calls `visit` for every entry of `folder` in the system's order, hidden and system entries
-// included, "." and ".." left out. False when the folder cannot be enumerated.
-bool ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit);
+// included, "." and ".." left out. Throws SystemError when the folder cannot be listed.
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit);
+
+// A symbolic link itself: where it points, and when it was made.
+struct LinkInfo {
+  std::string target;
+  DateTime lastWrite;
+};
+// Throws SystemError when `path` is no symbolic link or cannot be read.
+LinkInfo ReadLink(const std::string& path);
 
 bool FolderExists(const std::string& path);
 // Creates `path` with every missing parent; true when the folder exists afterwards.

@@ -4,17 +4,29 @@
 
 namespace platform {
 
+// What a failure means to a caller that treats some failures apart.
+enum class ErrorKind {
+  Other,
+  Missing,   // the file or a folder on its way is not there
+  NotAFile,  // a FIFO, socket or device where a regular file was expected
+};
+
 // A failed operating-system call, carrying the system's own message.
 class SystemError : public std::runtime_error {
  public:
-  SystemError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+  SystemError(const std::string& message, int code, ErrorKind kind = ErrorKind::Other)
+      : std::runtime_error(message), code_(code), kind_(kind) {}
   int Code() const { return code_; }
+  ErrorKind Kind() const { return kind_; }
 
  private:
   int code_;
+  ErrorKind kind_;
 };
 
 // Throws SystemError for the calling thread's last error (errno or GetLastError), naming `what`.
 [[noreturn]] void ThrowLastError(const std::string& what);
+// Throws SystemError of kind NotAFile for `path`.
+[[noreturn]] void ThrowNotAFile(const std::string& path);
 
 }  // namespace platform

@@ -4,20 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
 #include "../SystemError.h"
+#include "FileInfo.h"
+#include "PathAt.h"
 
 namespace platform {
 namespace {
+
+// O_NONBLOCK: opening a FIFO or a terminal must not wait; a regular file ignores the flag.
+constexpr int kAlways = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 int Flags(OpenMode mode) {
   switch (mode) {
     case OpenMode::Read: return O_RDONLY;
     case OpenMode::ReadWrite: return O_RDWR;
-    case OpenMode::Create:
-    case OpenMode::Temporary: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew:
+    case OpenMode::Temporary: return O_RDWR | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
 }
@@ -26,16 +33,32 @@ int Flags(OpenMode mode) {
 int OpenTemporary(const std::string& folder, std::string& path) {
   const char* tmp = std::getenv("TMPDIR");
   path = (folder.empty() ? std::string(tmp && *tmp ? tmp : "/tmp") : folder) + "/fernstow-XXXXXX";
-  const int fd = ::mkstemp(path.data());
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
+}
+
+int OpenPath(const std::string& path, int flags, mode_t mode) {
+  PathAt at(path);
+  return at.Ok() ? ::openat(at.Dir(), at.Name(), flags | kAlways, mode) : -1;
 }
 
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(-1), path_(path) {
-  handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : ::open(path.c_str(), Flags(mode) | O_CLOEXEC, 0666);
+  handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : OpenPath(path, Flags(mode), 0666);
   if (handle_ < 0) ThrowLastError("Cannot open file \"" + path_ + "\"");
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) {
+    const int error = errno;
+    Release();
+    errno = error;
+    ThrowLastError("Cannot open file \"" + path_ + "\"");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Release();
+    ThrowNotAFile(path_);
+  }
 }
 
 File::~File() { Release(); }
@@ -91,15 +114,17 @@ std::uint64_t File::Position() const {
   return static_cast<std::uint64_t>(at);
 }
 
-std::uint64_t File::Size() const {
-  struct stat st {};
-  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
-  return static_cast<std::uint64_t>(st.st_size);
-}
+std::uint64_t File::Size() const { return Info().size; }
 
 void File::Resize(std::uint64_t size) {
   if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0)
     ThrowLastError("Cannot change the size of \"" + path_ + "\"");
+}
+
+FileInfo File::Info() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  return InfoOf(st);
 }
 
 }  // namespace platform

@@ -1,27 +1,21 @@
 #include "../FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
 #include "../SystemError.h"
+#include "FileInfo.h"
+#include "PathAt.h"
 
 namespace platform {
 namespace {
-
-DateTime FromTime(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
 
 std::uint32_t Attributes(const struct stat& st) {
   std::uint32_t a = S_ISDIR(st.st_mode) ? attr::kFolder : attr::kArchive;
@@ -33,59 +27,126 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
+EntryKind KindOfMode(mode_t mode, bool throughLink) {
+  if (S_ISDIR(mode)) return throughLink ? EntryKind::FolderLink : EntryKind::Folder;
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISFIFO(mode)) return EntryKind::Fifo;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
+  return EntryKind::Device;
+}
+
+// The kind of an entry of the folder open as `dir`: the listing tells most; links and file
+// systems that do not say are asked.
+EntryKind KindOf(int dir, const dirent& e) {
+  switch (e.d_type) {
+    case DT_REG: return EntryKind::File;
+    case DT_DIR: return EntryKind::Folder;
+    case DT_FIFO: return EntryKind::Fifo;
+    case DT_SOCK: return EntryKind::Socket;
+    case DT_CHR:
+    case DT_BLK: return EntryKind::Device;
+    default: break;
+  }
+  struct stat st {};
+  // Gone since it was listed: taken as a file, whose turn then finds it missing.
+  if (::fstatat(dir, e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::File;
+  const bool link = S_ISLNK(st.st_mode);
+  if (link && ::fstatat(dir, e.d_name, &st, 0) != 0) return EntryKind::DanglingLink;
+  return KindOfMode(st.st_mode, link);
+}
+
+bool StatAt(const std::string& path, struct stat& st, int flags) {
+  PathAt at(path);
+  return at.Ok() && ::fstatat(at.Dir(), at.Name(), &st, flags) == 0;
+}
+
 }  // namespace
 
-std::optional<FileInfo> LookUp(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+DateTime LocalDateTime(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+FileInfo InfoOf(const struct stat& st) {
   FileInfo info;
-  info.isLink = S_ISLNK(st.st_mode);
-  if (info.isLink && ::stat(path.c_str(), &st) != 0) return std::nullopt;  // a dangling link
   info.attributes = Attributes(st);
   info.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-  info.lastWrite = FromTime(st.st_mtime);
+  info.lastWrite = LocalDateTime(st.st_mtime);
   info.unixMode = static_cast<std::uint32_t>(st.st_mode);
   return info;
 }
 
-bool ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
-  if (!dir) return false;
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  while (const dirent* e = ::readdir(dir.get())) {
+std::optional<FileInfo> LookUp(const std::string& path) {
+  struct stat st {};
+  if (!StatAt(path, st, 0)) return std::nullopt;
+  return InfoOf(st);
+}
+
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
+  const std::string shown = folder.empty() ? "." : folder;
+  PathAt at(shown);
+  const int fd = at.Ok() ? ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) ThrowLastError("Cannot list the folder \"" + shown + "\"");
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    ThrowLastError("Cannot list the folder \"" + shown + "\"");
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir.get());
+    if (!e && errno != 0) ThrowLastError("Cannot list the folder \"" + shown + "\"");
+    if (!e) return;
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    DirEntry entry{name, e->d_type == DT_DIR, e->d_type == DT_LNK};
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-      struct stat st {};
-      const std::string full = prefix + name;
-      entry.isLink = ::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-      entry.isFolder = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    visit(entry);
+    visit({name, KindOf(::dirfd(dir.get()), *e)});
   }
-  return true;
+}
+
+LinkInfo ReadLink(const std::string& path) {
+  PathAt at(path);
+  struct stat st {};
+  if (!at.Ok() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    ThrowLastError("Cannot read the link \"" + path + "\"");
+  std::string target(static_cast<std::size_t>(std::max<off_t>(st.st_size, 64)), '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(at.Dir(), at.Name(), target.data(), target.size());
+    if (n < 0) ThrowLastError("Cannot read the link \"" + path + "\"");
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return {target, LocalDateTime(st.st_mtime)};
+    }
+    target.resize(target.size() * 2);  // the link grew since it was looked at
+  }
 }
 
 bool FolderExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatAt(path, st, 0) && S_ISDIR(st.st_mode);
 }
 
 bool CreateFolders(const std::string& path) {
   if (path.empty() || FolderExists(path)) return !path.empty();
   const auto cut = path.find_last_of('/', path.size() - 2);
   if (cut != std::string::npos && cut > 0) CreateFolders(path.substr(0, cut));
-  ::mkdir(path.c_str(), 0777);
+  PathAt at(path);
+  if (at.Ok()) ::mkdirat(at.Dir(), at.Name(), 0777);
   return FolderExists(path);
 }
 
 void MoveFileOver(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0) ThrowLastError("Cannot replace \"" + to + "\"");
+  PathAt source(from), target(to);
+  if (!source.Ok() || !target.Ok() || ::renameat(source.Dir(), source.Name(), target.Dir(), target.Name()) != 0)
+    ThrowLastError("Cannot replace \"" + to + "\"");
 }
 
 void RemoveFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowLastError("Cannot delete \"" + path + "\"");
+  PathAt at(path);
+  if ((!at.Ok() || ::unlinkat(at.Dir(), at.Name(), 0) != 0) && errno != ENOENT)
+    ThrowLastError("Cannot delete \"" + path + "\"");
 }
 
 // Like the Windows call it stands in for: joined to the starting folder, "." and ".." resolved
@@ -114,6 +175,6 @@ std::string FullPath(const std::string& path) {
   return full.empty() ? "/" : full;
 }
 
-DateTime Now() { return FromTime(std::time(nullptr)); }
+DateTime Now() { return LocalDateTime(std::time(nullptr)); }
 
 }  // namespace platform

@@ -1,20 +1,12 @@
-// On Linux the ANSI code page is UTF-8: every valid text has its exact form already.
-#include <stdexcept>
-
+// On Linux the ANSI code page is UTF-8, and a file name or a text may hold any bytes: they are
+// their own ANSI form, kept as they are.
 #include "../Text.h"
 
 namespace platform {
 
 unsigned AnsiCodePage() { return 65001; }
 
-std::optional<std::string> ToAnsi(std::string_view utf8) {
-  try {
-    Utf8ToUtf16(utf8);
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
-  return std::string(utf8);
-}
+std::optional<std::string> ToAnsi(std::string_view utf8) { return std::string(utf8); }
 
 std::string FromAnsi(std::string_view ansi) { return std::string(ansi); }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "../SystemError.h"
+#include "FileTime.h"
 #include "WinString.h"
 
 namespace platform {
@@ -23,25 +24,39 @@ std::string NewTemporaryName(const std::string& folder) {
   return Narrow(name);
 }
 
+DWORD Disposition(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Create: return CREATE_ALWAYS;
+    case OpenMode::CreateNew: return CREATE_NEW;
+    default: return OPEN_EXISTING;
+  }
+}
+
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path) {
   const bool temporary = mode == OpenMode::Temporary;
   if (temporary) path_ = NewTemporaryName(path);
   const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const DWORD disposition = mode == OpenMode::Create ? CREATE_ALWAYS : OPEN_EXISTING;
   const DWORD flags = temporary ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL;
   HANDLE h = path_.empty() ? INVALID_HANDLE_VALUE
                            : CreateFileW(SystemPath(path_).c_str(), access,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
-                                         flags, nullptr);
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         Disposition(mode), flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (temporary && !path_.empty()) DeleteFileW(SystemPath(path_).c_str());
+    // A folder is refused as "access denied"; it is no file to read or write.
+    const DWORD found = path_.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(SystemPath(path_).c_str());
+    if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY)) ThrowNotAFile(path_);
     SetLastError(error);
     ThrowLastError("Cannot open file \"" + path_ + "\"");
   }
   handle_ = reinterpret_cast<std::intptr_t>(h);
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    Release();
+    ThrowNotAFile(path_);
+  }
 }
 
 File::~File() { Release(); }
@@ -114,6 +129,44 @@ void File::Resize(std::uint64_t size) {
   Seek(size);
   if (!SetEndOfFile(H(handle_))) ThrowLastError("Cannot change the size of \"" + path_ + "\"");
   Seek(at);
+}
+
+FileInfo File::Info() const {
+  BY_HANDLE_FILE_INFORMATION data{};
+  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  FileInfo info;
+  info.attributes = data.dwFileAttributes & 0xFFFF;
+  info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  info.lastWrite = LocalFromFileTime(data.ftLastWriteTime);
+  return info;
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  const std::wstring target = SystemPath(path);
+  const DWORD old = GetFileAttributesW(target.c_str());
+  const bool exists = old != INVALID_FILE_ATTRIBUTES;
+  if (exists && (old & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    ThrowLastError("Cannot write \"" + path + "\"");
+  }
+  const std::string fresh = path + ".new";
+  try {
+    File file(fresh, OpenMode::Create);
+    file.Write(bytes.data(), bytes.size());
+  } catch (const SystemError&) {
+    DeleteFileW(SystemPath(fresh).c_str());
+    throw;
+  }
+  // ReplaceFileW gives the copy the old file's attributes and security; a new file is moved in.
+  const BOOL done = exists ? ReplaceFileW(target.c_str(), SystemPath(fresh).c_str(), nullptr,
+                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                           : MoveFileExW(SystemPath(fresh).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!done) {
+    const DWORD error = GetLastError();
+    DeleteFileW(SystemPath(fresh).c_str());
+    SetLastError(error);
+    ThrowLastError("Cannot write \"" + path + "\"");
+  }
 }
 
 }  // namespace platform

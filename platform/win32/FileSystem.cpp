@@ -3,14 +3,54 @@
 #include <windows.h>
 
 #include "../SystemError.h"
+#include "FileTime.h"
 #include "WinString.h"
 
 namespace platform {
 namespace {
 
-DateTime FromSystemTime(const SYSTEMTIME& t) {
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+struct FindCloser {
+  HANDLE handle;
+  ~FindCloser() { FindClose(handle); }
+};
+
+struct HandleCloser {
+  HANDLE handle;
+  ~HandleCloser() { CloseHandle(handle); }
+};
+
+std::string WithSeparator(const std::string& folder) {
+  return folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
 }
+
+// Only symbolic links and junctions are links; other reparse points, such as the placeholders
+// of cloud-synced folders, are ordinary files and folders.
+bool IsLink(DWORD attributes, DWORD reparseTag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+// Opens what `path` leads to, through its links, for reading its attributes only; that needs no
+// sharing from other openers.
+HANDLE OpenForAttributes(const std::string& path) {
+  return CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+EntryKind KindOf(const WIN32_FIND_DATAW& data, const std::string& full) {
+  const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!IsLink(data.dwFileAttributes, data.dwReserved0)) return folder ? EntryKind::Folder : EntryKind::File;
+  if (folder) return EntryKind::FolderLink;
+  const HANDLE target = OpenForAttributes(full);
+  if (target == INVALID_HANDLE_VALUE) return EntryKind::DanglingLink;
+  CloseHandle(target);
+  return EntryKind::File;
+}
+
+}  // namespace
+
+DateTime FromSystemTime(const SYSTEMTIME& t) { return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond}; }
 
 DateTime LocalFromFileTime(const FILETIME& utc) {
   FILETIME local{};
@@ -20,41 +60,47 @@ DateTime LocalFromFileTime(const FILETIME& utc) {
   return FromSystemTime(t);
 }
 
-struct FindCloser {
-  HANDLE handle;
-  ~FindCloser() { FindClose(handle); }
-};
-
-std::string WithSeparator(const std::string& folder) {
-  return folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
-}
-
-}  // namespace
-
 std::optional<FileInfo> LookUp(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   FileInfo info;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // What a link leads to, as for every other use of the path.
+    const HANDLE h = OpenForAttributes(path);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    HandleCloser closer{h};
+    BY_HANDLE_FILE_INFORMATION target{};
+    if (!GetFileInformationByHandle(h, &target)) return std::nullopt;
+    data.dwFileAttributes = target.dwFileAttributes;
+    data.nFileSizeHigh = target.nFileSizeHigh, data.nFileSizeLow = target.nFileSizeLow;
+    data.ftLastWriteTime = target.ftLastWriteTime;
+  }
   info.attributes = data.dwFileAttributes & 0xFFFF;
-  info.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   info.lastWrite = LocalFromFileTime(data.ftLastWriteTime);
   return info;
 }
 
-bool ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
   WIN32_FIND_DATAW data{};
-  HANDLE h = FindFirstFileExW(SystemPath(WithSeparator(folder) + "*").c_str(), FindExInfoBasic, &data,
-                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const std::string prefix = WithSeparator(folder);
+  HANDLE h = FindFirstFileExW(SystemPath(prefix + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot list the folder \"" + folder + "\"");
   FindCloser closer{h};
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
-    visit({Narrow(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    const std::string narrow = Narrow(name);
+    visit({narrow, KindOf(data, prefix + narrow)});
   } while (FindNextFileW(h, &data));
-  return true;
+  if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError("Cannot list the folder \"" + folder + "\"");
+}
+
+// Archives made on Windows hold no links: the backup job skips them instead of reading them.
+LinkInfo ReadLink(const std::string& path) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  ThrowLastError("Cannot read the link \"" + path + "\"");
 }
 
 bool FolderExists(const std::string& path) {

@@ -15,7 +15,13 @@ void ThrowLastError(const std::string& what) {
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
   if (message.empty()) message = L"system error " + std::to_wstring(code);
-  throw SystemError(what + ": " + Narrow(message), static_cast<int>(code));
+  const ErrorKind kind =
+      code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ErrorKind::Missing : ErrorKind::Other;
+  throw SystemError(what + ": " + Narrow(message), static_cast<int>(code), kind);
+}
+
+void ThrowNotAFile(const std::string& path) {
+  throw SystemError("\"" + path + "\" is not a regular file", ERROR_BAD_FILE_TYPE, ErrorKind::NotAFile);
 }
 
 }  // namespace platform

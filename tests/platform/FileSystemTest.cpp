@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/PathStyle.h"
+#include "platform/SystemError.h"
 #include "support/TempFolder.h"
 
 namespace platform {
@@ -20,15 +21,21 @@ TEST(FileSystem, EnumeratesEveryEntryKind) {
   folder.MakeFolder("sub");
   std::vector<std::string> names;
   std::vector<std::string> folders;
-  EXPECT_TRUE(ForEachEntry(folder.Path(), [&](const DirEntry& e) {
+  ForEachEntry(folder.Path(), [&](const DirEntry& e) {
     names.push_back(e.name);
-    if (e.isFolder) folders.push_back(e.name);
-  }));
+    if (e.kind == EntryKind::Folder) folders.push_back(e.name);
+  });
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".hidden", "plain.txt", "sub", "한글.txt"}));
   EXPECT_EQ(folders, (std::vector<std::string>{"sub"}));
-  EXPECT_FALSE(ForEachEntry(folder.Path("missing"), [](const DirEntry&) {}));
-  EXPECT_FALSE(ForEachEntry(folder.Path("plain.txt"), [](const DirEntry&) {}));
+  for (const char* notAFolder : {"missing", "plain.txt"}) {
+    try {
+      ForEachEntry(folder.Path(notAFolder), [](const DirEntry&) {});
+      ADD_FAILURE() << notAFolder << " was listed";
+    } catch (const SystemError& error) {
+      EXPECT_NE(std::string(error.what()).find(notAFolder), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(FileSystem, LooksFilesUp) {

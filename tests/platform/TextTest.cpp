@@ -22,6 +22,8 @@ TEST(Text, AnsiFormIsExactOrAbsent) {
   } else {
     ASSERT_EQ(AnsiCodePage(), 65001u);
     EXPECT_EQ(ToAnsi("한글 अ"), "한글 अ");
+    EXPECT_EQ(ToAnsi("\xFF"), "\xFF");  // a Linux name or setting may hold any bytes: they are kept
+    return;
   }
   EXPECT_EQ(ToAnsi("\xFF"), std::nullopt);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A file that exists but cannot be opened for reading while the object lives: a socket on
-// POSIX systems (even the superuser cannot open one), a file held without sharing on Windows.
+// A regular file that exists but cannot be opened for reading while the object lives: one
+// without permissions (for the superuser, a link to a write-only kernel setting) on POSIX
+// systems, a file held without sharing on Windows.
 #include <cstdint>
 #include <string>
 

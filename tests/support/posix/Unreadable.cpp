@@ -1,23 +1,21 @@
 #include "../Unreadable.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <stdexcept>
 
 namespace fernstow::test {
 
-Unreadable::Unreadable(const std::string& path) : handle_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path);
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  if (handle_ < 0 || ::bind(static_cast<int>(handle_), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    throw std::runtime_error("cannot make a socket at " + path);
+// Mode 000 keeps others out, but not the superuser, whom nothing keeps from an ordinary file:
+// a link to a kernel setting that may only be written stands in for it there.
+Unreadable::Unreadable(const std::string& path) : handle_(0) {
+  const bool made = ::geteuid() == 0 ? ::symlink("/proc/sys/vm/drop_caches", path.c_str()) == 0
+                                     : ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0)) == 0;
+  if (!made) throw std::runtime_error("cannot make an unreadable file at " + path);
 }
 
-Unreadable::~Unreadable() { ::close(static_cast<int>(handle_)); }
+Unreadable::~Unreadable() = default;
 
 }  // namespace fernstow::test
