@@ -1,6 +1,6 @@
 #include "CompressAhead.h"
 
-#include "platform/FileSystem.h"
+#include <system_error>
 
 namespace fernstow {
 namespace {
@@ -13,7 +13,11 @@ constexpr std::size_t kMostFilesAhead = 1024;
 
 CompressAhead::CompressAhead(std::vector<std::string> paths, int level, unsigned workers)
     : paths_(std::move(paths)), level_(level) {
-  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  try {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started do the work, or the job's own thread does it all.
+  }
 }
 
 CompressAhead::~CompressAhead() {
@@ -66,12 +70,12 @@ std::optional<TPreparedData> CompressAhead::Take(std::size_t index) {
 // A file that cannot be read now is left to its turn, where reading it again either works or
 // raises the error at the place the job would meet it without reading ahead.
 std::optional<TPreparedData> CompressAhead::Prepare(const std::string& path, Deflater& deflater) const {
-  const auto info = platform::LookUp(path);
-  if (!info || info->size == 0 || info->size > kLargestAhead) return std::nullopt;
+  if (path.empty()) return std::nullopt;
   try {
-    TFileStream file(path, platform::OpenMode::Read);
+    TFileStream file(platform::File(path, platform::OpenMode::Read));
     TPreparedData data;
-    data.length = file.Size();
+    data.info = file.Info();
+    data.length = data.info.size;
     if (data.length == 0 || data.length > kLargestAhead) return std::nullopt;
     const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult*) {
       data.bytes.append(reinterpret_cast<const char*>(bytes), size);

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "Deflater.h"
+#include "platform/FileSystem.h"
 
 namespace fernstow {
 
 // One file's deflate output, made before its turn.
 struct TPreparedData {
-  std::uint64_t length = 0;              // the file's size when it was read
+  platform::FileInfo info;               // read from the open file, together with its bytes
+  std::uint64_t length = 0;              // the bytes read
   DeflateResult result;
   std::string bytes;                     // raw deflate data
   std::vector<std::uint64_t> progress;  // input taken at each full output buffer
@@ -27,7 +29,8 @@ struct TPreparedData {
 
 class CompressAhead {
  public:
-  // `level` is zlib's; with no workers every file is left to its turn.
+  // `level` is zlib's; with no workers every file is left to its turn, and so is a file whose
+  // path is empty. Workers that the system cannot start are done without.
   CompressAhead(std::vector<std::string> paths, int level, unsigned workers);
   ~CompressAhead();
   CompressAhead(const CompressAhead&) = delete;

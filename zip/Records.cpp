@@ -74,11 +74,6 @@ std::string ToBytes(const TLocalFile& r) { return FixedBytes(r) + r.FileName + r
 std::string ToBytes(const TCentralDirectoryFile& r) { return FixedBytes(r) + r.FileName + r.Extra + r.Comment; }
 std::string ToBytes(const TEndRecord& r) { return FixedBytes(r); }
 
-std::uint64_t LocalRecordSize(const TCentralDirectoryFile& r) {
-  return kLocalFixedSize + r.NameLength + r.ExtraLength + std::uint64_t{r.CompressedSize} +
-         ((r.Flags & kDataDescriptorFlag) ? 16 : 0);
-}
-
 std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r) {
   return kCentralFixedSize + r.NameLength + r.ExtraLength + r.CommentLength;
 }

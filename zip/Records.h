@@ -51,8 +51,7 @@ std::string ToBytes(const TLocalFile& r);
 std::string ToBytes(const TCentralDirectoryFile& r);
 std::string ToBytes(const TEndRecord& r);
 
-// Sizes that follow from a central record.
-std::uint64_t LocalRecordSize(const TCentralDirectoryFile& r);
+// The bytes of a central record with its name, extra field and comment.
 std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r);
 
 }  // namespace fernstow

@@ -2,6 +2,7 @@
 // The byte streams the archive component reads and writes: a file, or memory.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/File.h"
 
@@ -31,6 +32,7 @@ void CopyRange(TStream& from, std::uint64_t at, std::uint64_t size, TStream& to,
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& path, platform::OpenMode mode) : file_(path, mode) {}
+  explicit TFileStream(platform::File file) : file_(std::move(file)) {}
   std::size_t Read(void* buffer, std::size_t size) override { return file_.Read(buffer, size); }
   void Write(const void* buffer, std::size_t size) override { file_.Write(buffer, size); }
   using TStream::Write;
@@ -38,6 +40,7 @@ class TFileStream : public TStream {
   std::uint64_t Position() const override { return file_.Position(); }
   std::uint64_t Size() const override { return file_.Size(); }
   void SetSize(std::uint64_t size) override { file_.Resize(size); }
+  platform::FileInfo Info() const { return file_.Info(); }
 
  private:
   platform::File file_;

@@ -1,5 +1,7 @@
 #include "ZipArc.h"
 
+#include <algorithm>
+
 #include "ZipNames.h"
 #include "platform/FileSystem.h"
 
@@ -10,7 +12,7 @@ std::string TZipArcEntriesEntry::Name() const { return ReadName(CentralRecord.Fi
 TZipArc::TZipArc() : entries_(*this) {}
 
 TZipArc::~TZipArc() {
-  if (directoryPending_ && stream_) WriteDirectory();
+  if (directoryPending_) Salvage();
 }
 
 void TZipArc::ZipChange(int changeType) {
@@ -40,19 +42,27 @@ void TZipArc::LoadFromFile(const std::string& fileName) {
 
 void TZipArc::LoadFromStream(std::unique_ptr<TStream> stream) {
   stream_ = std::move(stream);
-  entries_.ParseZip(*stream_);
+  try {
+    entries_.ParseZip(*stream_);
+  } catch (...) {  // a file that cannot be read is an error, and the component is left closed
+    Close();
+    throw;
+  }
   isZipFile_ = entries_.IsZipFile();
   if (!isZipFile_) Close();
   ZipChange(zcLoaded);
 }
 
 void TZipArc::Close() {
-  if (directoryPending_ && stream_) WriteDirectory();
+  if (directoryPending_) Salvage();
   entries_.Clear();
   stream_.reset();
   isZipFile_ = false;
   readOnly_ = false;
   badEntries_ = false;
+  foundByScan_ = false;
+  appendable_ = true;
+  broken_ = false;
   comment_.clear();
   end_ = TEndRecord{};
   ZipChange(zcClosed);
@@ -82,6 +92,7 @@ void TZipArc::SetComment(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (text == comment_ || !stream_) return;  // without an archive there is no comment to keep
+  RequireWritable();
   if (text.size() > 0xFFFF) throw EZipError("The archive comment is longer than 65,535 bytes");
   comment_ = std::move(text);
   WriteDirectory();
@@ -95,16 +106,45 @@ std::vector<std::string> TZipArc::FileNames() const {
 
 TZipArc::TBatch::TBatch(TZipArc& arc) : arc_(arc) { ++arc_.openBatches_; }
 
-TZipArc::TBatch::~TBatch() { arc_.EndBatch(); }
-
-void TZipArc::EndBatch() {
-  if (--openBatches_ == 0 && directoryPending_ && stream_) WriteDirectory();
+TZipArc::TBatch::~TBatch() {
+  if (ended_) return;
+  // Left by an exception: the entries stored so far still make an archive.
+  if (--arc_.openBatches_ == 0 && arc_.directoryPending_) arc_.Salvage();
 }
 
-// Writes every central record, the end record and the comment after the last local record,
-// and cuts the file off behind them.
+void TZipArc::TBatch::End() {
+  ended_ = true;
+  if (--arc_.openBatches_ == 0 && arc_.directoryPending_) arc_.WriteDirectory();
+}
+
+void TZipArc::RequireWritable() const {
+  if (!stream_ || !isZipFile_) throw EZipError("No archive is open");
+  if (broken_) throw EZipError("The archive's directory could not be written: nothing more is added");
+  if (!appendable_)
+    throw EZipError("Part of the archive could not be read: nothing is added to it, so that nothing is lost");
+}
+
+// Writes the central directory and end record of every entry; when that fails, writes what it
+// can, and the error goes on.
 void TZipArc::WriteDirectory() {
-  directoryPending_ = false;
+  try {
+    WriteDirectoryOf(entries_.Count());
+  } catch (...) {
+    Salvage();
+    throw;
+  }
+}
+
+// Writes the central records of the first `count` entries, the end record and the comment after
+// the last of their local records, and cuts the file off behind them; the later entries are
+// dropped. The file is cut first, so that a full disk gets back the room of what is dropped.
+void TZipArc::WriteDirectoryOf(int count) {
+  if (count < entries_.Count()) {
+    end_.DirectoryOffset = entries_[count].CentralRecord.LocalHeaderOffset;
+    entries_.DropFrom(count);
+    stream_->SetSize(end_.DirectoryOffset);
+  }
+  directoryPending_ = true;
   std::string directory;
   for (int i = 0; i < entries_.Count(); ++i) directory += ToBytes(entries_[i].CentralRecord);
   end_.Signature = kEndSignature;
@@ -115,6 +155,26 @@ void TZipArc::WriteDirectory() {
   stream_->Seek(end_.DirectoryOffset);
   stream_->Write(directory + ToBytes(end_) + comment_);
   stream_->SetSize(stream_->Position());
+  directoryPending_ = false;
+}
+
+// After a failed write: the directory of all entries, else of fewer and fewer of the first ones,
+// down to none. True when the file is a complete archive again; otherwise it is marked broken.
+bool TZipArc::Salvage() noexcept {
+  if (!stream_) return false;
+  const int all = entries_.Count();
+  for (int drop = 0;; drop = drop == 0 ? 1 : drop * 2) {
+    const int count = std::max(all - drop, 0);
+    try {
+      WriteDirectoryOf(count);
+      return true;
+    } catch (const std::exception&) {
+      // The first failure is the one reported; each retry keeps fewer entries.
+    }
+    if (count == 0) break;
+  }
+  broken_ = true;
+  return false;
 }
 
 }  // namespace fernstow

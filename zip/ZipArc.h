@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CompressAhead.h"
@@ -51,8 +52,14 @@ struct TZipArcEntriesEntry {
   platform::DateTime Date;
   TZipCompressionType CompressionType = ctUnknown;
   bool Selected = false;
+  std::uint32_t DescriptorLength = 0;  // the data descriptor behind the data: 0, 12 or 16 bytes
   std::string Name() const;  // the stored name as UTF-8
 };
+
+// The bytes of an entry's local record: header, name and extra field as the local header itself
+// gives them, the data, and the data descriptor. An entry without a local header is sized by its
+// central record.
+std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry);
 
 class TZipArcEntries {
  public:
@@ -62,12 +69,16 @@ class TZipArcEntries {
   void ParseZip(TStream& stream);
   bool IsZipFile() const { return isZipFile_; }
 
-  // Adds the file found under `fileName`, stored under `newName`; nullptr when there is none.
+  // Adds the file found under `fileName`, stored under `newName`, with the time and attributes
+  // read together with its bytes; nullptr when there is none.
   TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
   TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
-  // Adds the file found under `fileName` with data compressed before its turn; nullptr when the
-  // file is gone.
-  TZipArcEntriesEntry* AddPrepared(const std::string& fileName, const std::string& newName, const TPreparedData& data);
+  // Adds the rest of an open file, with the time and attributes read from it.
+  TZipArcEntriesEntry& AddOpenFile(const std::string& newName, platform::File file);
+  // Adds a file's data compressed before its turn, with the time and attributes read with it.
+  TZipArcEntriesEntry& AddPrepared(const std::string& newName, const TPreparedData& data);
+  // Adds a symbolic link as a link entry: Unix link mode, the target as stored data.
+  TZipArcEntriesEntry& AddLink(const std::string& name, const platform::LinkInfo& link);
   // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
   TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                  const platform::DateTime& date);
@@ -83,10 +94,13 @@ class TZipArcEntries {
 
  private:
   friend class TZipArc;
-  // What an entry's data comes from: a stream to compress, or data compressed ahead.
+  // What an entry's data comes from: a stream to compress, data compressed ahead, or bytes to
+  // store as they are.
   struct EntrySource {
-    TStream* stream;
-    const TPreparedData* prepared;
+    TStream* stream = nullptr;
+    const TPreparedData* prepared = nullptr;
+    const std::string* stored = nullptr;
+    std::uint64_t Length() const;
   };
   TZipArcEntriesEntry& Append(TCentralDirectoryFile record);
   TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
@@ -95,16 +109,20 @@ class TZipArcEntries {
   void CheckLocalHeaders(TStream& stream);
   bool ScanLocalHeaders(TStream& stream);
   void Reindex();
-  void CloseGap(const TCentralDirectoryFile& gone);
+  void CloseGap(const TZipArcEntriesEntry& gone);
   TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                            const EntrySource& source);
   void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
   void WriteStreamed(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset);
   void WritePrepared(TLocalFile& local, const TPreparedData& data, std::uint64_t offset);
+  void WriteStored(TLocalFile& local, const std::string& data, std::uint64_t offset);
+  bool HasFolder(const std::string& prefix);
+  void DropFrom(int index);
 
   TZipArc& owner_;
   std::vector<TZipArcEntriesEntry> entries_;
   std::unordered_map<std::string, int> index_;  // NameKey of each stored name
+  std::unordered_set<std::string> folders_;      // folder entries made while names are not replaced
   std::uint64_t directorySize_ = 0;              // the central records' bytes
   std::unique_ptr<Deflater> deflater_;           // made at the first compressed entry
   bool isZipFile_ = false;
@@ -127,22 +145,21 @@ class TZipArc {
   TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName) {
     return entries_.AddFile(fileName, newName);
   }
-  TZipArcEntriesEntry* AddPrepared(const std::string& fileName, const std::string& newName, const TPreparedData& data) {
-    return entries_.AddPrepared(fileName, newName, data);
-  }
 
-  // While a batch is open, additions leave the central directory and end record unwritten;
-  // they are written once when the batch ends, when an addition fails, on Close and on
-  // destruction, so that the file is always left a complete archive.
+  // While a batch is open, additions leave the central directory and end record unwritten.
+  // End writes them and reports a failure; when an addition fails, or the batch is left without
+  // End, on Close and on destruction they are written as far as they can be.
   class TBatch {
    public:
     explicit TBatch(TZipArc& arc);
     ~TBatch();
     TBatch(const TBatch&) = delete;
     TBatch& operator=(const TBatch&) = delete;
+    void End();
 
    private:
     TZipArc& arc_;
+    bool ended_ = false;
   };
 
   TZipArcEntries& Entries() { return entries_; }
@@ -151,6 +168,11 @@ class TZipArc {
   bool Active() const { return isZipFile_; }
   void SetActive(bool active);
   bool HasBadEntries() const { return badEntries_; }
+  // True when the entries were found by scanning the local headers: there was no end record.
+  bool FoundByScan() const { return foundByScan_; }
+  // True while the file on disk is a complete archive of the entries, as it always is between
+  // operations unless writing its directory failed past repair.
+  bool Intact() const { return !directoryPending_ && !broken_; }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   const std::string& FileName() const { return fileName_; }
@@ -169,6 +191,10 @@ class TZipArc {
   bool UseTempFiles = false;
   TOverwriteAction OverwriteAction = oaSkip;
   bool ApplyAtributes = true;
+  // True: an addition replaces the entry of the same name, letter case aside. False: every
+  // addition is an entry of its own, and folder entries are matched by their exact names; a
+  // new archive, such as a backup's, needs no lookup.
+  bool ReplaceSameName = true;
   TZipCompressionType CompressionType() const { return compressionType_; }
   void SetCompressionType(TZipCompressionType type) { compressionType_ = type == ctUnknown ? ctNormal : type; }
 
@@ -192,7 +218,9 @@ class TZipArc {
  private:
   friend class TZipArcEntries;
   void WriteDirectory();
-  void EndBatch();
+  void WriteDirectoryOf(int count);
+  bool Salvage() noexcept;
+  void RequireWritable() const;
   void RebuildInPlace();
 
   TZipArcEntries entries_;
@@ -202,6 +230,9 @@ class TZipArc {
   std::string comment_;  // the archive comment's bytes, kept as they were
   bool isZipFile_ = false;
   bool badEntries_ = false;
+  bool foundByScan_ = false;
+  bool appendable_ = true;  // false when a scan left part of the file unread
+  bool broken_ = false;     // the directory could not be written: the file is no archive
   bool readOnly_ = false;
   bool changeBatch_ = false;      // no OnZipChange while set
   int openBatches_ = 0;

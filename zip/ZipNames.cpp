@@ -5,6 +5,7 @@
 
 #include "Records.h"
 #include "core/PathText.h"
+#include "platform/PathStyle.h"
 #include "platform/Text.h"
 
 namespace fernstow {
@@ -33,8 +34,15 @@ bool IsUtf8(const std::string& text) {
 
 }  // namespace
 
+// On Windows a name may carry a drive or a network share and "\\" separates folders; elsewhere
+// "\\" and ":" are ordinary characters of a file name, and only a leading "/" is no part of
+// a stored name.
 std::string ToZipName(const std::string& name) {
   std::string zip = name;
+  if (!platform::kHasDrives) {
+    zip.erase(0, std::min(zip.find_first_not_of('/'), zip.size()));
+    return zip;
+  }
   std::replace(zip.begin(), zip.end(), '\\', '/');
   CutThrough(zip, ":/");
   if (CutThrough(zip, "//")) {

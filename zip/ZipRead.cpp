@@ -87,9 +87,20 @@ std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
 
 }  // namespace
 
+std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
+  const TCentralDirectoryFile& c = entry.CentralRecord;
+  const TLocalFile& l = entry.LocalRecord;
+  const bool ownHeader = l.Signature == kLocalSignature;
+  const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
+                                          : std::uint64_t{c.NameLength} + c.ExtraLength;
+  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? 16 : 0;
+  return kLocalFixedSize + lengths + c.CompressedSize + descriptor;
+}
+
 void TZipArcEntries::Clear() {
   entries_.clear();
   index_.clear();
+  folders_.clear();
   directorySize_ = 0;
 }
 
@@ -97,27 +108,38 @@ TZipArcEntriesEntry& TZipArcEntries::Append(TCentralDirectoryFile record) {
   TZipArcEntriesEntry entry;
   entry.CentralRecord = std::move(record);
   Derive(entry);
-  index_.emplace(NameKey(entry.Name()), Count());
+  const std::string name = entry.Name();
+  index_.emplace(NameKey(name), Count());
+  if (name.ends_with('/')) folders_.insert(name);
   directorySize_ += CentralRecordSize(entry.CentralRecord);
   entries_.push_back(std::move(entry));
   return entries_.back();
 }
 
 void TZipArcEntries::Reindex() {
-  index_.clear();
-  directorySize_ = 0;
-  for (int i = 0; i < Count(); ++i) {
-    const TZipArcEntriesEntry& entry = entries_[static_cast<std::size_t>(i)];
-    index_.emplace(NameKey(entry.Name()), i);
+  std::vector<TZipArcEntriesEntry> entries = std::move(entries_);
+  Clear();
+  entries_.reserve(entries.size());
+  for (TZipArcEntriesEntry& entry : entries) {
+    const std::string name = entry.Name();
+    index_.emplace(NameKey(name), Count());
+    if (name.ends_with('/')) folders_.insert(name);
     directorySize_ += CentralRecordSize(entry.CentralRecord);
+    entries_.push_back(std::move(entry));
   }
+}
+
+void TZipArcEntries::DropFrom(int index) {
+  entries_.erase(entries_.begin() + index, entries_.end());
+  Reindex();
 }
 
 void TZipArcEntries::ParseZip(TStream& stream) {
   isZipFile_ = false;
   Clear();
   TZipArc& arc = owner_;
-  arc.badEntries_ = false;
+  arc.badEntries_ = arc.foundByScan_ = false;
+  arc.appendable_ = true;
   if (const auto at = FindEndRecord(stream)) {
     arc.endOffset_ = *at;
     arc.end_ = EndFromBytes(stream.ReadAt(*at, kEndSize));
@@ -128,7 +150,7 @@ void TZipArcEntries::ParseZip(TStream& stream) {
   }
   if (ScanLocalHeaders(stream)) {
     isZipFile_ = Count() > 0;
-    arc.badEntries_ = true;
+    arc.badEntries_ = arc.foundByScan_ = true;
   }
 }
 
@@ -151,22 +173,86 @@ bool TZipArcEntries::ReadCentralDirectory(TStream& stream) {
   return Count() == count;
 }
 
+namespace {
+
+std::uint32_t U32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return value;
+}
+
+constexpr std::uint32_t kDescriptorSignature = 0x08074B50;
+
+// The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
+// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there.
+std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, std::uint32_t compressed,
+                                 std::uint32_t uncompressed) {
+  const std::string b = Padded(stream.ReadAt(at, 24), 24);
+  const bool signed_ = U32(b, 0) == kDescriptorSignature;
+  const std::size_t first = signed_ ? 4 : 0;
+  if (U32(b, first) != crc || U32(b, first + 4) != compressed) return 0;
+  if (U32(b, first + 8) == uncompressed) return signed_ ? 16 : 12;
+  if (U32(b, first + 8) == 0 && U32(b, first + 12) == uncompressed && U32(b, first + 16) == 0)
+    return signed_ ? 24 : 20;
+  return 0;
+}
+
+struct FoundDescriptor {
+  std::uint32_t crc, compressed, uncompressed, length;
+};
+
+bool StartsRecord(std::string_view bytes, std::size_t at) {
+  if (at + 4 > bytes.size()) return false;
+  const std::uint32_t s = U32(bytes, at);
+  return s == kLocalSignature || s == kCentralSignature || s == kEndSignature;
+}
+
+// The data descriptor of an entry whose sizes follow its data, searched from where the data
+// begins: one that names the distance to itself as the compressed size, with its signature, or
+// without one when a record or the end of the file follows it.
+std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dataStart) {
+  constexpr std::size_t kPiece = 1 << 16, kOverlap = 20;
+  const std::uint64_t size = stream.Size();
+  for (std::uint64_t from = dataStart; from < size; from += kPiece) {
+    const std::string bytes = stream.ReadAt(from, kPiece + kOverlap);
+    for (std::size_t i = 0; i < std::min<std::size_t>(kPiece, bytes.size()); ++i) {
+      const std::uint64_t distance = from + i - dataStart;
+      if (distance > 0xFFFFFFFFu) return std::nullopt;
+      if (i + 16 <= bytes.size() && U32(bytes, i) == kDescriptorSignature && U32(bytes, i + 8) == distance)
+        return FoundDescriptor{U32(bytes, i + 4), U32(bytes, i + 8), U32(bytes, i + 12), 16};
+      if (i + 12 <= bytes.size() && U32(bytes, i + 4) == distance &&
+          (from + i + 12 == size || StartsRecord(bytes, i + 12)))
+        return FoundDescriptor{U32(bytes, i), U32(bytes, i + 4), U32(bytes, i + 8), 12};
+    }
+  }
+  return std::nullopt;
+}
+
+// The local header at `at`, with its name and extra field; its signature is 0 when there is none.
+TLocalFile ReadLocalHeader(TStream& stream, std::uint64_t at) {
+  if (!IsSignature(stream.ReadAt(at, 4), kLocalSignature)) return TLocalFile{};
+  TLocalFile local = LocalFromBytes(Padded(stream.ReadAt(at, kLocalFixedSize), kLocalFixedSize));
+  local.FileName = stream.ReadAt(at + kLocalFixedSize, local.NameLength);
+  local.Extra = stream.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+  return local;
+}
+
+}  // namespace
+
 void TZipArcEntries::CheckLocalHeaders(TStream& stream) {
   for (int i = 0; i < Count(); ++i) {
     if (owner_.OnZipOpen) owner_.OnZipOpen(owner_, i, Count());
     TZipArcEntriesEntry& entry = entries_[static_cast<std::size_t>(i)];
-    const std::uint64_t at = entry.CentralRecord.LocalHeaderOffset;
-    TLocalFile local;
-    if (IsSignature(stream.ReadAt(at, 4), kLocalSignature)) {
-      local = LocalFromBytes(Padded(stream.ReadAt(at, kLocalFixedSize), kLocalFixedSize));
-      local.FileName = stream.ReadAt(at + kLocalFixedSize, local.NameLength);
-      local.Extra = stream.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
-      if (local.Flags & kDataDescriptorFlag) {
-        // The sizes follow the data; the central record holds the same values.
-        local.Crc32 = entry.CentralRecord.Crc32;
-        local.CompressedSize = entry.CentralRecord.CompressedSize;
-        local.UncompressedSize = entry.CentralRecord.UncompressedSize;
-      }
+    const TCentralDirectoryFile& c = entry.CentralRecord;
+    TLocalFile local = ReadLocalHeader(stream, c.LocalHeaderOffset);
+    if (local.Signature == kLocalSignature && (local.Flags & kDataDescriptorFlag)) {
+      // The sizes follow the data; the central record holds the same values.
+      local.Crc32 = c.Crc32, local.CompressedSize = c.CompressedSize, local.UncompressedSize = c.UncompressedSize;
+      const std::uint64_t dataEnd = c.LocalHeaderOffset + kLocalFixedSize + local.NameLength + local.ExtraLength +
+                                    c.CompressedSize;
+      entry.DescriptorLength = DescriptorLengthAt(stream, dataEnd, c.Crc32, c.CompressedSize, c.UncompressedSize);
+      // Without the descriptor's true length the entry cannot be moved: nothing is written then.
+      if (entry.DescriptorLength == 0) owner_.appendable_ = false;
     }
     if (local.Signature != kLocalSignature) owner_.badEntries_ = true;
     entry.LocalRecord = std::move(local);
@@ -174,16 +260,28 @@ void TZipArcEntries::CheckLocalHeaders(TStream& stream) {
 }
 
 // Builds the directory from the local headers, front to back. The archive then ends where the
-// scan stopped: a later addition writes its record there, over whatever followed.
+// scan stopped: a later addition writes its record there. That is only allowed when nothing
+// but a central directory or the end of the file follows, so that nothing unread is overwritten.
 bool TZipArcEntries::ScanLocalHeaders(TStream& stream) {
   std::uint64_t at = 0, directorySize = 0;
-  bool foundAny = false;
+  bool foundAny = false, clean = false;
   try {
-    while (IsSignature(stream.ReadAt(at, 4), kLocalSignature)) {
+    for (;;) {
+      TLocalFile local = ReadLocalHeader(stream, at);
+      if (local.Signature != kLocalSignature) {
+        const std::string next = stream.ReadAt(at, 4);
+        clean = next.empty() || IsSignature(next, kCentralSignature);
+        break;
+      }
       foundAny = true;
-      TLocalFile local = LocalFromBytes(Padded(stream.ReadAt(at, kLocalFixedSize), kLocalFixedSize));
-      local.FileName = stream.ReadAt(at + kLocalFixedSize, local.NameLength);
-      local.Extra = stream.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+      const std::uint64_t dataStart = at + kLocalFixedSize + local.NameLength + local.ExtraLength;
+      std::uint32_t descriptor = 0;
+      if (local.Flags & kDataDescriptorFlag) {
+        const auto found = FindDescriptor(stream, dataStart);
+        if (!found) break;  // the entry's end is unknown: it and all after it stay unread
+        local.Crc32 = found->crc, local.CompressedSize = found->compressed;
+        local.UncompressedSize = found->uncompressed, descriptor = found->length;
+      }
       TCentralDirectoryFile r;
       r.Signature = kCentralSignature;
       r.VersionMadeBy = kVersion;
@@ -194,13 +292,16 @@ bool TZipArcEntries::ScanLocalHeaders(TStream& stream) {
       r.ExternalAttributes = !local.FileName.empty() && local.FileName.back() == '/' ? 0x10 : 0x20;
       r.LocalHeaderOffset = static_cast<std::uint32_t>(at);
       r.FileName = local.FileName, r.Extra = local.Extra;
-      const std::uint64_t next = at + kLocalFixedSize + local.NameLength + local.ExtraLength + local.CompressedSize;
-      Append(std::move(r)).LocalRecord = std::move(local);
-      directorySize += CentralRecordSize(entries_.back().CentralRecord);
+      const std::uint64_t next = dataStart + local.CompressedSize + descriptor;
+      TZipArcEntriesEntry& entry = Append(std::move(r));
+      entry.LocalRecord = std::move(local);
+      entry.DescriptorLength = descriptor;
+      directorySize += CentralRecordSize(entry.CentralRecord);
       at = next;
     }
   } catch (const std::invalid_argument&) {  // a header that is no date ends the scan
   }
+  owner_.appendable_ = clean && at <= 0xFFFFFFFFu;
   TEndRecord& end = owner_.end_;
   end = TEndRecord{};
   end.Signature = kEndSignature;

@@ -12,7 +12,7 @@ void TZipArc::Rebuild(TStream& target) {
   std::vector<std::uint32_t> offsets(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const TCentralDirectoryFile& r = entries_[i].CentralRecord;
-    const std::uint64_t size = LocalRecordSize(r);
+    const std::uint64_t size = LocalRecordSize(entries_[i]);
     offsets[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(target.Position());
     CopyRange(*stream_, r.LocalHeaderOffset, size, target, target.Position());
     if (OnRebuildZip) OnRebuildZip(*this, i, last);
@@ -38,7 +38,7 @@ void TZipArc::Rebuild(TStream& target) {
 void TZipArc::RebuildInPlace() {
   std::uint64_t size = kEndSize + comment_.size();
   for (int i = 0; i < entries_.Count(); ++i) {
-    size += LocalRecordSize(entries_[i].CentralRecord) + CentralRecordSize(entries_[i].CentralRecord);
+    size += LocalRecordSize(entries_[i]) + CentralRecordSize(entries_[i].CentralRecord);
     if (OnRemoveItems) OnRemoveItems(*this, i, entries_.Count() - 1);
   }
   std::unique_ptr<TStream> scratch;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "Crc32.h"
 #include "ZipArc.h"
 #include "ZipNames.h"
 #include "core/PathText.h"
@@ -26,16 +27,20 @@ namespace {
 
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
 constexpr int kMostEntries = 0xFFFF;
+constexpr bool kUnixHost = platform::kArchiveHost == 3;
 
 std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
-std::uint32_t FolderAttributes() { return platform::kArchiveHost == 3 ? (040755u << 16) | 0x10 : 0x10; }
+std::uint32_t FolderAttributes() { return kUnixHost ? (040755u << 16) | 0x10 : 0x10; }
 
 // A file's external attributes: its DOS attributes, and on Unix hosts its mode above them.
 std::uint32_t FileAttributes(const platform::FileInfo& info) {
-  return (platform::kArchiveHost == 3 ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
+  return (kUnixHost ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
 }
+
+// A symbolic link's: the Unix link type with every permission, as links carry none of their own.
+constexpr std::uint32_t kLinkAttributes = (0120777u << 16) | platform::attr::kArchive;
 
 // The local record's CRC and sizes once the data is known; a file that became empty is stored.
 void Settle(TLocalFile& local, const DeflateResult& r) {
@@ -46,12 +51,12 @@ void Settle(TLocalFile& local, const DeflateResult& r) {
 }
 
 // A new entry's local record, its CRC and sizes still to come.
-TLocalFile NewLocalRecord(const StoredName& stored, std::uint64_t length, const platform::DateTime& date) {
+TLocalFile NewLocalRecord(const StoredName& stored, std::uint16_t method, const platform::DateTime& date) {
   TLocalFile local;
   local.Signature = kLocalSignature;
   local.VersionNeeded = kVersion;
   local.Flags = stored.flags;
-  local.Method = length > 0 ? 8 : 0;
+  local.Method = method;
   const DosDateTime dos = ToDos(date);
   local.Time = dos.time, local.Date = dos.date;
   local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
@@ -74,37 +79,51 @@ TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, std::uint32_t at
   return r;
 }
 
+// What follows the last separator (or, with drives, colon) of a name.
 std::string LastComponent(const std::string& name) {
-  const auto cut = name.find_last_of("\\/");
-  std::size_t start = cut == std::string::npos ? 0 : cut + 1;
-  for (std::size_t i = start; i < name.size(); ++i)
-    if (IsPathBreak(name[i])) start = i + 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name[i] == '/' || IsPathBreak(name[i])) start = i + 1;
   return name.substr(start);
 }
 
 }  // namespace
 
-TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
-  const auto info = platform::LookUp(fileName);
-  if (!info) return nullptr;  // vanished since it was listed
-  TFileStream stream(fileName, platform::OpenMode::Read);
-  return &Add(newName, FileAttributes(*info), info->lastWrite, EntrySource{&stream, nullptr});
+std::uint64_t TZipArcEntries::EntrySource::Length() const {
+  if (prepared) return prepared->length;
+  if (stored) return stored->size();
+  return stream->Size() - std::min(stream->Size(), stream->Position());
 }
 
-TZipArcEntriesEntry* TZipArcEntries::AddPrepared(const std::string& fileName, const std::string& newName,
-                                                 const TPreparedData& data) {
-  const auto info = platform::LookUp(fileName);
-  if (!info) return nullptr;  // vanished since it was read
-  return &Add(newName, FileAttributes(*info), info->lastWrite, EntrySource{nullptr, &data});
+TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
+  owner_.RequireWritable();
+  std::optional<platform::File> file = platform::OpenToRead(fileName);
+  if (!file) return nullptr;  // vanished since it was listed
+  return &AddOpenFile(newName, std::move(*file));
+}
+
+TZipArcEntriesEntry& TZipArcEntries::AddOpenFile(const std::string& newName, platform::File file) {
+  const platform::FileInfo info = file.Info();  // the time and attributes of the very bytes read
+  TFileStream stream(std::move(file));
+  return Add(newName, FileAttributes(info), info.lastWrite, EntrySource{.stream = &stream});
+}
+
+TZipArcEntriesEntry& TZipArcEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
+  return Add(newName, FileAttributes(data.info), data.info.lastWrite, EntrySource{.prepared = &data});
+}
+
+TZipArcEntriesEntry& TZipArcEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {
+  return Add(name, kLinkAttributes, link.lastWrite, EntrySource{.stored = &link.target});
 }
 
 TZipArcEntriesEntry& TZipArcEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                                const platform::DateTime& date) {
-  return Add(name, attr, date, EntrySource{&stream, nullptr});
+  return Add(name, attr, date, EntrySource{.stream = &stream});
 }
 
 TZipArcEntriesEntry& TZipArcEntries::Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                                          const EntrySource& source) {
+  owner_.RequireWritable();
   if (owner_.StoreFolders && owner_.StoreRelativePath) AddFolder(name);
   TZipArcEntriesEntry& entry = FastAdd(name, attr, date, source);
   const int index = static_cast<int>(&entry - entries_.data());
@@ -113,14 +132,20 @@ TZipArcEntriesEntry& TZipArcEntries::Add(const std::string& name, std::uint32_t 
 }
 
 void TZipArcEntries::AddFolder(const std::string& name) {
-  const std::string dos = ToDosName(name);
-  const std::string folders = dos.substr(0, dos.find_last_of('\\') == std::string::npos ? 0 : dos.find_last_of('\\') + 1);
+  const std::string zipName = ToZipName(name);
   TMemoryStream empty;
   const platform::DateTime now = owner_.FolderTime();
-  for (std::size_t at = folders.find('\\'); at != std::string::npos; at = folders.find('\\', at + 1)) {
-    const std::string prefix = folders.substr(0, at + 1);
-    if (IndexOf(prefix) < 0) FastAdd(prefix, FolderAttributes(), now, EntrySource{&empty, nullptr});
+  for (std::size_t at = zipName.find('/'); at != std::string::npos; at = zipName.find('/', at + 1)) {
+    const std::string prefix = zipName.substr(0, at + 1);
+    if (!HasFolder(prefix)) FastAdd(prefix, FolderAttributes(), now, EntrySource{.stream = &empty});
   }
+}
+
+// Whether the folder entry `prefix` is there: by the lookup of names when names are replaced,
+// else by its exact name.
+bool TZipArcEntries::HasFolder(const std::string& prefix) {
+  if (owner_.ReplaceSameName) return IndexOf(prefix) >= 0;
+  return folders_.contains(prefix);
 }
 
 int TZipArcEntries::IndexOf(const std::string& name) const {
@@ -138,7 +163,6 @@ void TZipArcEntries::CheckRoom(const std::string& zipName, std::size_t nameSize,
   if (nameSize > 0xFFFF) throw EZipError("The name is too long for the archive: " + zipName);
   if (end > kLargest32) throw EZipError("The archive would pass 4 GiB with " + zipName);
 }
-
 
 // Writes the local record and the entry's data at `offset`. A small entry goes out in one write
 // with its final header; a larger one is preceded by a provisional header, rewritten at the end.
@@ -183,16 +207,22 @@ void TZipArcEntries::WritePrepared(TLocalFile& local, const TPreparedData& data,
   arc.stream_->Write(ToBytes(local) + data.bytes.substr(0, local.CompressedSize));
 }
 
+// Writes data as it is, without compression.
+void TZipArcEntries::WriteStored(TLocalFile& local, const std::string& data, std::uint64_t offset) {
+  local.Crc32 = data.empty() ? 0 : Crc32(0, data.data(), data.size());
+  local.CompressedSize = local.UncompressedSize = static_cast<std::uint32_t>(data.size());
+  owner_.stream_->Seek(offset);
+  owner_.stream_->Write(ToBytes(local) + data);
+}
+
 TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint32_t attr,
                                              const platform::DateTime& date, const EntrySource& source) {
   TZipArc& arc = owner_;
   const std::string zipName = ToZipName(arc.StoreRelativePath ? name : LastComponent(name));
   const StoredName stored = StoreName(zipName);
-  const std::uint64_t length = source.prepared
-                                    ? source.prepared->length
-                                    : source.stream->Size() - std::min(source.stream->Size(), source.stream->Position());
+  const std::uint64_t length = source.Length();
   CheckRoom(zipName, stored.bytes.size(), length);  // before a replaced entry goes: a refusal changes nothing
-  if (const int old = IndexOf(zipName); old >= 0) {
+  if (const int old = arc.ReplaceSameName ? IndexOf(zipName) : -1; old >= 0) {
     const bool batch = std::exchange(arc.changeBatch_, true);
     struct Restore {
       TZipArc& arc;
@@ -203,12 +233,14 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
   }
   const std::uint64_t offset = arc.end_.DirectoryOffset;
 
-  TLocalFile local = NewLocalRecord(stored, length, date);
+  TLocalFile local = NewLocalRecord(stored, source.stored ? 0 : length > 0 ? 8 : 0, date);
   try {
     if (source.prepared) WritePrepared(local, *source.prepared, offset);
+    else if (source.stored) WriteStored(local, *source.stored, offset);
     else WriteStreamed(local, *source.stream, length, offset);
   } catch (...) {
-    arc.WriteDirectory();  // the entries stored before stay a complete archive
+    arc.directoryPending_ = true;
+    arc.Salvage();  // cut back behind the last complete entry, which stays a complete archive
     throw;
   }
   TCentralDirectoryFile r = CentralRecordFor(local, attr, offset);
@@ -224,7 +256,8 @@ TZipArcEntriesEntry& TZipArcEntries::FastAdd(const std::string& name, std::uint3
 
 void TZipArcEntries::Remove(int index) {
   TZipArc& arc = owner_;
-  const TCentralDirectoryFile gone = entries_[static_cast<std::size_t>(index)].CentralRecord;
+  arc.RequireWritable();
+  const TZipArcEntriesEntry gone = entries_[static_cast<std::size_t>(index)];
   entries_.erase(entries_.begin() + index);
   Reindex();
   if (arc.SaveMethod == FastSave && Count() > 0) CloseGap(gone);
@@ -233,9 +266,9 @@ void TZipArcEntries::Remove(int index) {
 }
 
 // Moves the local records behind a removed one down over it and writes the directory again.
-void TZipArcEntries::CloseGap(const TCentralDirectoryFile& gone) {
+void TZipArcEntries::CloseGap(const TZipArcEntriesEntry& gone) {
   TZipArc& arc = owner_;
-  const std::uint64_t at = gone.LocalHeaderOffset, size = LocalRecordSize(gone);
+  const std::uint64_t at = gone.CentralRecord.LocalHeaderOffset, size = LocalRecordSize(gone);
   const std::uint64_t directory = arc.end_.DirectoryOffset;
   if (at + size <= directory) {
     CopyRange(*arc.stream_, at + size, directory - at - size, *arc.stream_, at);

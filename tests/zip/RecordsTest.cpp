@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include "platform/PathStyle.h"
 #include "zip/Crc32.h"
 #include "zip/DosTime.h"
 #include "zip/ZipNames.h"
@@ -32,13 +35,24 @@ TEST(ZipNames, StoredFormsOfNames) {
   struct Case {
     const char* name;
     const char* zip;
-  } cases[] = {
+  };
+  // Windows paths: "\\" separates folders, and a drive or a network share is no part of a name.
+  const Case windows[] = {
       {"proj\\a.txt", "proj/a.txt"},           {"C:\\work\\x.txt", "work/x.txt"},
       {"\\\\srv\\share\\dir\\x.txt", "dir/x.txt"}, {"proj/sub/", "proj/sub/"},
       {"a.txt", "a.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ToZipName(c.name), c.zip) << c.name;
-  EXPECT_EQ(ToDosName("C:\\work/x.txt"), "work\\x.txt");
+  // Elsewhere "\\" and ":" are characters of a name like any other; a leading "/" goes.
+  const Case posix[] = {
+      {"proj/a.txt", "proj/a.txt"},     {"a\\b.txt", "a\\b.txt"},       {"x:/inner.txt", "x:/inner.txt"},
+      {"\\\\srv\\x", "\\\\srv\\x"}, {"/abs/a.txt", "abs/a.txt"},   {"C:\\work\\x.txt", "C:\\work\\x.txt"},
+  };
+  for (const auto& c : platform::kHasDrives ? std::span<const Case>(windows) : std::span<const Case>(posix)) {
+    EXPECT_EQ(ToZipName(c.name), c.zip) << c.name;
+  }
+  if (platform::kHasDrives) {
+    EXPECT_EQ(ToDosName("C:\\work/x.txt"), "work\\x.txt");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
 
@@ -31,9 +33,15 @@ std::string NewArchive(const TempFolder& folder, TZipArc& arc) {
   return path;
 }
 
+// A name written with "\\" between folders, in this system's own form.
+std::string N(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', platform::kSeparator);
+  return name;
+}
+
 void AddText(TZipArc& arc, const std::string& name, const std::string& text, platform::DateTime date) {
   TMemoryStream data(text);
-  arc.Entries().AddStream(name, 0x20, data, date);
+  arc.Entries().AddStream(N(name), 0x20, data, date);
 }
 
 TEST(ZipArc, TheWorkedExampleByteForByte) {
@@ -86,7 +94,7 @@ TEST(ZipArc, ReplacingAnEntryKeepsOneNewestCopyLast) {
   AddText(arc, "proj\\a.txt", "old", {2020, 1, 1, 0, 0, 0});
   AddText(arc, "proj\\b.txt", "bee", {2020, 1, 1, 0, 0, 0});
   AddText(arc, "Proj\\A.TXT", "newer", {2021, 1, 1, 0, 0, 0});
-  EXPECT_EQ(added, (std::vector<std::string>{"proj\\a.txt", "proj\\b.txt", "Proj\\A.TXT"}));
+  EXPECT_EQ(added, (std::vector<std::string>{N("proj\\a.txt"), N("proj\\b.txt"), N("Proj\\A.TXT")}));
   arc.Close();
   arc.Open(path);
   ASSERT_EQ(arc.Entries().Count(), 3);
@@ -142,7 +150,7 @@ TEST(ZipArc, AdditionsPastTheFormatsLimitsAreRefusedAndChangeNothing) {
   AddText(arc, "keep\\a.txt", "kept", {2020, 1, 1, 0, 0, 0});
   const std::string before = ReadFile(path);
   HugeStream huge;
-  EXPECT_THROW(arc.Entries().AddStream("keep\\a.txt", 0x20, huge, {2020, 1, 1, 0, 0, 0}), EZipError);
+  EXPECT_THROW(arc.Entries().AddStream(N("keep\\a.txt"), 0x20, huge, {2020, 1, 1, 0, 0, 0}), EZipError);
   TMemoryStream small("x");
   EXPECT_THROW(arc.Entries().AddStream(std::string(70000, 'n'), 0x20, small, {2020, 1, 1, 0, 0, 0}), EZipError);
   EXPECT_EQ(ReadFile(path), before);

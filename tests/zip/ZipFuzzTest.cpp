@@ -18,7 +18,7 @@ std::string Seed() {
   TZipArc arc;
   arc.CreateZip(*stream);
   arc.LoadFromStream(std::move(stream));
-  for (const char* name : {"p\\a.txt", "p\\q\\b.txt", "p\\empty"}) {
+  for (const char* name : {"p/a.txt", "p/q/b.txt", "p/empty"}) {
     TMemoryStream data(std::string(name).ends_with("empty") ? "" : std::string(3000, 'x') + name);
     arc.Entries().AddStream(name, 0x20, data, {2020, 5, 6, 7, 8, 10});
   }
@@ -62,7 +62,7 @@ TEST(ZipFuzz, MutatedArchivesNeverCrash) {
     (void)arc.Comment();
     try {
       TMemoryStream data("added after damage");
-      arc.Entries().AddStream("p\\a.txt", 0x20, data, {2020, 1, 1, 0, 0, 0});
+      arc.Entries().AddStream("p/a.txt", 0x20, data, {2020, 1, 1, 0, 0, 0});
       if (arc.Entries().Count() > 1) arc.Entries().Remove(0);
     } catch (const std::exception& error) {
       EXPECT_STRNE(error.what(), "");

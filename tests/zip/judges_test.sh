@@ -10,14 +10,15 @@ expected=$4
 . "$(dirname "$0")/../support/checks.sh"
 [ -d "$peers" ] || { echo "FAIL: no peer archives at $peers (shared/ belongs beside the checkout)"; exit 1; }
 
-# What our reader sees in one archive: "N", "N bad" or "not an archive".
+# What our reader sees in one archive: "N", "N bad" (listed with a warning, exit 5) or "not an archive".
 seen() {
   local out rc
   out=$(timeout 20 "$fernstow" list "$1" 2>/dev/null)
   rc=$?
   case $rc in
     3) echo "not an archive" ;;
-    0) echo "$(grep '^entries: ' <<<"$out" | cut -d' ' -f2)$(grep -q '^bad entries$' <<<"$out" && echo ' bad')" ;;
+    0) grep '^entries: ' <<<"$out" | cut -d' ' -f2 ;;
+    5) echo "$(grep '^entries: ' <<<"$out" | cut -d' ' -f2) bad" ;;
     *) echo "exit $rc" ;;
   esac
 }
