@@ -2,8 +2,6 @@
 
 namespace fernstow {
 
-TCfg Cfg;
-
 const std::array<FlagKey, 21> kFlagKeys = {{
     {"CBuilder", &TCfg::CBuilder, true},
     {"CBuilder1", &TCfg::CBuilder1, true},
@@ -40,5 +38,8 @@ TCfg DefaultCfg() {
   for (const auto& key : kFlagKeys) cfg.*key.field = key.byDefault;
   return cfg;
 }
+
+// The defaults from the start: a first load that fails must not leave every rule switched off.
+TCfg Cfg = DefaultCfg();
 
 }  // namespace fernstow

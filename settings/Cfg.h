@@ -14,7 +14,7 @@ struct TCfg {
   std::string Ext, Dir, BackupDir, Password;
 };
 
-// The one process-wide settings record: all flags false and all texts empty until loaded.
+// The one process-wide settings record: the defaults until loaded.
 extern TCfg Cfg;
 
 struct FlagKey {

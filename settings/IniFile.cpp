@@ -2,7 +2,6 @@
 
 #include "core/PathText.h"
 #include "platform/File.h"
-#include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
 
@@ -36,11 +35,16 @@ std::string ReadAll(const std::string& path) {
   return bytes;
 }
 
-// Removes a half-written copy; the error that made it half-written is the one to report.
-void DiscardQuietly(const std::string& path) {
+// The file's text as UTF-8. A NUL, or UTF-16 that is no text, says it is no settings file.
+std::string ReadText(const std::string& path, platform::TextFileEncoding& encoding) {
   try {
-    platform::RemoveFile(path);
-  } catch (const platform::SystemError&) {
+    std::string text = platform::DecodeTextFile(ReadAll(path), encoding);
+    if (text.find('\0') != std::string::npos) throw IniFileError("\"" + path + "\" holds bytes that are no text");
+    return text;
+  } catch (const platform::SystemError& error) {
+    throw IniFileError(error.what());
+  } catch (const std::invalid_argument&) {
+    throw IniFileError("\"" + path + "\" holds bytes that are no text");
   }
 }
 
@@ -49,7 +53,7 @@ void DiscardQuietly(const std::string& path) {
 IniFile IniFile::Load(const std::string& path) {
   IniFile ini;
   if (!platform::LookUp(path)) return ini;
-  const std::string text = platform::DecodeTextFile(ReadAll(path), ini.encoding_);
+  const std::string text = ReadText(path, ini.encoding_);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -99,17 +103,12 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
 void IniFile::Save(const std::string& path) const {
   std::string text;
   for (const auto& line : lines_) text += line + platform::kNewline;
-  const std::string bytes = platform::EncodeTextFile(text, encoding_);
-  const std::string fresh = path + ".new";
   try {
-    {
-      platform::File file(fresh, platform::OpenMode::Create);
-      file.Write(bytes.data(), bytes.size());
-    }
-    platform::MoveFileOver(fresh, path);
-  } catch (const platform::SystemError&) {
-    DiscardQuietly(fresh);
-    throw;
+    platform::ReplaceFileContents(path, platform::EncodeTextFile(text, encoding_));
+  } catch (const platform::SystemError& error) {
+    throw IniFileError(error.what());
+  } catch (const std::invalid_argument&) {
+    throw IniFileError("\"" + path + "\" cannot hold a value that is no text");
   }
 }
 

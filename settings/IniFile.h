@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,18 +8,25 @@
 
 namespace fernstow {
 
+// A settings file that could not be read or written, or holds bytes that are no text.
+class IniFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A settings file read and changed as the Windows profile functions do: section and key names
 // without regard to case, values trimmed and freed of one pair of enclosing quotes, every line
 // the file holds besides the changed one kept as it was.
 class IniFile {
  public:
-  // The file at `path`; a missing file reads as an empty one. Throws SystemError when unreadable.
+  // The file at `path`; a missing file reads as an empty one. Throws IniFileError.
   static IniFile Load(const std::string& path);
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
   void Set(const std::string& section, const std::string& key, const std::string& value);
   // Writes the whole file through a fresh copy that then replaces it, so a failed write leaves
-  // the old file whole. Throws SystemError.
+  // the old file whole; a link is written through, the file's permissions are kept, and a
+  // read-only file is refused. Throws IniFileError.
   void Save(const std::string& path) const;
 
  private:

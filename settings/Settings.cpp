@@ -61,7 +61,8 @@ void LoadSettings() {
   const std::string& path = own || files->machine.empty() ? files->user : files->machine;
   try {
     Cfg = ReadSettings(IniFile::Load(path));
-  } catch (const platform::SystemError& error) {
+  } catch (const IniFileError& error) {
+    Cfg = DefaultCfg();  // never weaker than a first start: the rules stay on
     Notifier()(std::string(kCannotRead) + "\n" + error.what());
   }
 }
@@ -74,7 +75,7 @@ void SaveSettings() {
   WriteSettings(Cfg, [&](const std::string& key, const std::string& value) {
     try {
       WriteProfileString(path, kSettingsSection, key, value);
-    } catch (const platform::SystemError&) {
+    } catch (const IniFileError&) {
       throw SettingsWriteError(path);
     }
   });

@@ -18,7 +18,7 @@ class SettingsWriteError : public std::runtime_error {
 };
 
 // Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the
-// user, and keeps Cfg, when there is no place for the file or it cannot be read.
+// user when there is no place for the file (Cfg is kept) or it cannot be read (the defaults).
 void LoadSettings();
 // Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
 // first key it cannot write. Tells the user, and writes nothing, when there is no place for it.
