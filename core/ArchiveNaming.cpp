@@ -5,6 +5,7 @@
 
 #include "PathText.h"
 #include "WholeNumber.h"
+#include "platform/SystemError.h"
 
 namespace fernstow {
 namespace {
@@ -32,10 +33,14 @@ std::string TodayText(const platform::DateTime& now) {
   return text;
 }
 
+std::string ArchiveBase(const std::vector<std::string>& folders) {
+  if (folders.empty()) return std::string();
+  return folders.size() == 1 ? FileNamePart(folders[0]) : HolderName(folders[0]);
+}
+
 std::string ArchiveName(const std::vector<std::string>& folders, const std::string& today) {
   if (folders.empty()) return "None";
-  const std::string base = folders.size() == 1 ? FileNamePart(folders[0]) : HolderName(folders[0]);
-  return base + "_" + today + ".zip";
+  return ArchiveBase(folders) + "_" + today + ".zip";
 }
 
 std::string FreeZipName(const std::string& path) {
@@ -44,15 +49,23 @@ std::string FreeZipName(const std::string& path) {
   const std::string prefix = FileNamePart(stem) + "-";
   int count = 0;
   std::int64_t highest = -1;
-  // Every entry named stem-*.zip, letter case aside, counts as taken; the numbered ones raise the number.
-  platform::ForEachEntry(FolderPart(stem), [&](const platform::DirEntry& entry) {
-    if (entry.isFolder || entry.name.size() < prefix.size() + ext.size()) return;
+  // Every file named stem-*.zip, letter case aside, counts as taken; the numbered ones raise the number.
+  const auto visit = [&](const platform::DirEntry& entry) {
+    if (entry.kind == platform::EntryKind::Folder || entry.name.size() < prefix.size() + ext.size()) return;
     if (!StartsWithNoCase(entry.name, prefix) || !EndsWithNoCase(entry.name, ext)) return;
     ++count;
     const std::string number = entry.name.substr(prefix.size(), entry.name.size() - prefix.size() - ext.size());
     if (const auto n = ReadWholeNumber(number); n && *n >= 0) highest = std::max<std::int64_t>(highest, *n);
-  });
-  return stem + "-" + std::to_string(count == 0 ? 1 : highest + 1) + ext;
+  };
+  try {
+    platform::ForEachEntry(FolderPart(stem), visit);
+  } catch (const platform::SystemError&) {
+    // A folder that cannot be listed numbers from 1; the test below still finds a free name.
+  }
+  // Anything else of the name (a folder, a number past the largest readable one) is passed over.
+  std::int64_t number = count == 0 ? 1 : highest + 1;
+  while (platform::LookUp(stem + "-" + std::to_string(number) + ext)) ++number;
+  return stem + "-" + std::to_string(number) + ext;
 }
 
 }  // namespace fernstow

@@ -10,9 +10,14 @@ namespace fernstow {
 
 // The date as "YYYYMMDD".
 std::string TodayText(const platform::DateTime& now = platform::Now());
+// What an archive of the selection is named after: the folder's own name, or for several items
+// the name of the folder that holds the first (the drive letter for a drive root). Empty for a
+// selection without a name of its own, such as a root selected alone.
+std::string ArchiveBase(const std::vector<std::string>& folders);
 // The plain archive name for the selection, or "None" for an empty one.
 std::string ArchiveName(const std::vector<std::string>& folders, const std::string& today);
-// For an existing archive path ending in ".zip", the path of the next free numbered variant.
+// For an existing archive path ending in ".zip", the path of the next numbered variant that is
+// neither taken nor below a number already used.
 std::string FreeZipName(const std::string& path);
 
 }  // namespace fernstow

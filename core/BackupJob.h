@@ -7,18 +7,22 @@
 #include <thread>
 #include <vector>
 
+#include "CollectFiles.h"
+#include "Skipped.h"
 #include "settings/Cfg.h"
 
 namespace fernstow {
 
 class Breather;
+class CompressAhead;
 class TZipArc;
 
 // Where a running job stands, for its carrier's progress display.
 struct JobProgress {
   std::size_t listed = 0;            // files the walk found
   std::size_t taken = 0;             // files taken in turn so far, stored or left out
-  std::size_t stored = 0;            // files stored
+  std::size_t stored = 0;            // files and links stored
+  std::size_t entries = 0;           // entries in the archive, folder entries included
   std::uint64_t bytesRead = 0;       // uncompressed bytes of the files stored
   std::uint64_t bytesWritten = 0;    // the archive's size after the last stored file
   std::string current;               // the name of the file being added
@@ -39,13 +43,14 @@ enum class JobOutcome {
 
 class BackupJob {
  public:
-  // `baseDir` loses one trailing separator. The settings in force now decide what is left out.
+  // `baseDir` loses one trailing separator. `cfg` decides what is left out.
   void SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
-              const TCfg& cfg = Cfg);
+              const TCfg& cfg);
 
-  // Runs the job to its end. A file that cannot be read, an archive that cannot be created or
-  // a base folder that is not there stops it with an exception; the archive on disk then holds
-  // every entry stored before.
+  // Runs the job to its end. The archive is written under a temporary name beside the target
+  // and takes the target's name when done. A file that cannot be read, an archive that cannot
+  // be written or a base folder that is not there stops the job with an exception; the target
+  // then holds every entry stored before.
   JobOutcome Run(const JobCarrier& carrier);
 
   const std::string& ZipFile() const { return zipFile_; }
@@ -56,27 +61,29 @@ class BackupJob {
 
   // Where the job stands, or how it ended.
   const JobProgress& Progress() const { return progress_; }
+  // Everything the job left out other than by the rules, in the order it was met.
+  const std::vector<Skipped>& SkippedItems() const { return skipped_; }
 
  private:
-  struct Listed {
-    std::vector<std::string> paths;
-    std::vector<std::size_t> nameStart;  // where each path's stored name begins
-  };
   struct Admitted {
     std::vector<std::string> paths;
     std::vector<std::string> names;  // stored names
+    std::vector<bool> links;
     std::size_t excluded = 0;        // listed files the extension rules left out
   };
-  Listed Collect(Breather& breather) const;
-  Admitted Admit(Listed listed) const;
-  void OpenNewArchive(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
+  std::vector<std::string> WalkedFolders() const;
+  FileList Collect(Breather& breather);
+  Admitted Admit(FileList listed) const;
+  void Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
   void AddAll(TZipArc& arc, const Admitted& files, Breather& breather);
+  bool AddOne(TZipArc& arc, const Admitted& files, std::size_t i, CompressAhead& ahead);
 
   std::string zipFile_;
   std::string baseDir_;
   std::vector<std::string> folders_;
   TCfg cfg_;
   JobProgress progress_;
+  std::vector<Skipped> skipped_;
 };
 
 }  // namespace fernstow

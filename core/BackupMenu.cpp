@@ -23,14 +23,15 @@ BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, c
   BackupMenu menu;
   menu.items.push_back({kSettingsItem, kSettingsCaption, ""});
   if (folders.empty()) return menu;
+  // A selection without a name of its own (a root selected alone) gives no archive name.
+  if (ArchiveBase(folders).empty()) return menu;
   const std::string name = ArchiveName(folders, today);
-  // An empty folder name (a root selected alone) gives no usable archive name.
-  if (name.starts_with("_")) return menu;
 
   const std::string here = FreeTarget(FolderPart(folders[0]) + name);
   menu.HereName = FileNamePart(here);
   menu.items.push_back({kBackupHere, "현 폴더에 " + menu.HereName + " 백업하기 ", here});
-  if (cfg.BackupDir.empty()) return menu;
+  // Only a full path names one place whatever the current folder is.
+  if (!IsFullPath(cfg.BackupDir)) return menu;
 
   const std::string backup = FreeTarget(InBackupFolder(cfg.BackupDir, name));
   menu.BackupName = FileNamePart(backup);
@@ -46,6 +47,7 @@ std::optional<JobTarget> CommandTarget(int offset, const std::vector<std::string
   if (offset != kBackupToFolder || menu.BackupName.empty()) return std::nullopt;
   // The backup folder may have been cleared since the menu was built: then beside the folder.
   if (cfgNow.BackupDir.empty()) return JobTarget{base + menu.BackupName, base};
+  if (!IsFullPath(cfgNow.BackupDir)) return std::nullopt;
   return JobTarget{InBackupFolder(cfgNow.BackupDir, menu.BackupName), base};
 }
 

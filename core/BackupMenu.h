@@ -32,7 +32,8 @@ struct JobTarget {
 };
 
 // What a picked backup command hands to the job, with the names the menu showed and the
-// settings as they are now; nullopt for the settings item, an unknown offset or no selection.
+// settings as they are now; nullopt for the settings item, an unknown offset, no selection, or
+// a backup folder that is no full path.
 std::optional<JobTarget> CommandTarget(int offset, const std::vector<std::string>& folders, const BackupMenu& menu,
                                        const TCfg& cfgNow);
 

@@ -3,16 +3,80 @@
 #include "WordList.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
+#include "platform/SystemError.h"
 
 namespace fernstow {
+namespace {
 
-void CollectFiles(const std::string& dir, std::vector<std::string>& list, Breather& breather, const TCfg& cfg) {
-  const std::string prefix = dir.ends_with(platform::kSeparator) ? dir : dir + platform::kSeparator;
-  platform::ForEachEntry(dir, [&](const platform::DirEntry& entry) {
-    breather.Tick();
-    if (!entry.isFolder) list.push_back(prefix + entry.name);
-    else if (!entry.isLink && !IsExcludedDir(entry.name, cfg)) CollectFiles(prefix + entry.name, list, breather, cfg);
-  });
+using platform::EntryKind;
+
+// One folder being walked: its entries, read whole so that no folder stays open below it, and
+// how far the walk has come through them.
+struct Level {
+  std::string folder;
+  std::vector<platform::DirEntry> entries;
+  std::size_t next = 0;
+};
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.ends_with(platform::kSeparator) ? folder + name : folder + platform::kSeparator + name;
+}
+
+SkipReason SpecialReason(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Fifo: return SkipReason::Fifo;
+    case EntryKind::Socket: return SkipReason::Socket;
+    case EntryKind::FolderLink: return SkipReason::FolderLink;
+    case EntryKind::DanglingLink: return SkipReason::DanglingLink;
+    default: return SkipReason::Device;
+  }
+}
+
+}  // namespace
+
+// Walked with a stack of its own rather than by recursion, so that no depth of folders can
+// exhaust the thread's stack.
+void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped, Breather& breather,
+                  const TCfg& cfg) {
+  std::vector<Level> stack;
+  const auto enter = [&](const std::string& folder) {
+    Level level{folder, {}, 0};
+    try {
+      platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+        breather.Tick();
+        level.entries.push_back(entry);
+      });
+    } catch (const platform::SystemError& error) {
+      skipped.push_back({folder, SkipReason::UnreadableFolder, error.what()});
+      return;
+    }
+    stack.push_back(std::move(level));
+  };
+  enter(dir);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.entries.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const platform::DirEntry& entry = level.entries[level.next++];
+    const std::string path = Join(level.folder, entry.name);
+    const bool link = entry.kind == EntryKind::FolderLink || entry.kind == EntryKind::DanglingLink;
+    if (entry.kind == EntryKind::File) {
+      list.paths.push_back(path);
+      list.links.push_back(false);
+    } else if ((entry.kind == EntryKind::Folder || entry.kind == EntryKind::FolderLink) &&
+               IsExcludedDir(entry.name, cfg)) {
+      continue;
+    } else if (entry.kind == EntryKind::Folder) {
+      enter(path);
+    } else if (link && platform::kArchivesHoldLinks) {
+      list.paths.push_back(path);
+      list.links.push_back(true);
+    } else {
+      skipped.push_back({path, SpecialReason(entry.kind), ""});
+    }
+  }
 }
 
 }  // namespace fernstow

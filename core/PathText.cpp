@@ -20,6 +20,36 @@ std::string Extension(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+bool IsFullPath(std::string_view path) {
+  if (!platform::kHasDrives) return path.starts_with('/');
+  const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return drive || path.starts_with("\\\\");
+}
+
+bool SamePath(std::string_view a, std::string_view b) {
+  return platform::kHasDrives ? LowerAscii(a) == LowerAscii(b) : a == b;
+}
+
+bool IsWithin(std::string_view path, std::string_view folder) {
+  if (path.size() < folder.size() || !SamePath(path.substr(0, folder.size()), folder)) return false;
+  return path.size() == folder.size() || (!folder.empty() && IsPathBreak(folder.back())) ||
+         path[folder.size()] == platform::kSeparator;
+}
+
+std::string CommonFolder(const std::vector<std::string>& paths) {
+  if (paths.empty()) return std::string();
+  std::string common = FolderPart(paths[0]);
+  for (const std::string& path : paths) {
+    const std::string parent = FolderPart(path);
+    std::size_t same = 0;
+    while (same < common.size() && same < parent.size() && SamePath(common.substr(same, 1), parent.substr(same, 1)))
+      ++same;
+    common = FolderPart(std::string_view(common).substr(0, same));
+  }
+  return common;
+}
+
 std::string WithoutTrailingSeparator(std::string_view path) {
   if (!path.empty() && path.back() == platform::kSeparator) path.remove_suffix(1);
   return std::string(path);

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
+#include "support/SpecialFiles.h"
 #include "support/Unreadable.h"
 #include "zip/Crc32.h"
 #include "zip/ZipArc.h"
@@ -65,11 +66,13 @@ std::pair<std::uint32_t, std::uint32_t> Expected(const std::string& text) {
 struct JobRun {
   JobOutcome outcome;
   std::vector<std::string> log;
+  std::vector<Skipped> skipped;
 };
 
 JobRun Backup(const std::string& zip, const std::vector<std::string>& folders, const TCfg& cfg = TestCfg(),
-           JobCarrier carrier = {}) {
+              JobCarrier carrier = {}, unsigned threads = std::thread::hardware_concurrency()) {
   BackupJob job;
+  job.CompressThreads = threads;
   job.SetJob(zip, FolderPart(folders.at(0)), folders, cfg);
   JobRun run;
   const auto log = carrier.addItem;
@@ -78,6 +81,7 @@ JobRun Backup(const std::string& zip, const std::vector<std::string>& folders, c
     if (log) log(name);
   };
   run.outcome = job.Run(carrier);
+  run.skipped = job.SkippedItems();
   return run;
 }
 
@@ -89,9 +93,9 @@ std::string Native(std::string name) {
 TEST(BackupJob, SetJobDropsOneTrailingSeparator) {
   BackupJob job;
   const std::string sep(1, platform::kSeparator);
-  job.SetJob("x.zip", "base" + sep, {"base" + sep + "a"});
+  job.SetJob("x.zip", "base" + sep, {"base" + sep + "a"}, TestCfg());
   EXPECT_EQ(job.BaseDir(), "base");
-  job.SetJob("x.zip", "base", {"base" + sep + "a"});
+  job.SetJob("x.zip", "base", {"base" + sep + "a"}, TestCfg());
   EXPECT_EQ(job.BaseDir(), "base");
 }
 
@@ -99,7 +103,7 @@ TEST(BackupJob, NothingIsDoneWithoutATargetOrAFolder) {
   TempFolder t;
   EXPECT_EQ(Backup("", {t.MakeFolder("A")}).outcome, JobOutcome::NoJob);
   BackupJob job;
-  job.SetJob(t.Path("a.zip"), t.Path(), {});
+  job.SetJob(t.Path("a.zip"), t.Path(), {}, TestCfg());
   EXPECT_EQ(job.Run({}), JobOutcome::NoJob);
   EXPECT_FALSE(platform::LookUp(t.Path("a.zip")));
 }
@@ -166,16 +170,25 @@ TEST(BackupJob, ATargetFolderThatCannotBeMadeEndsTheJobSilently) {
   EXPECT_EQ(test::ReadFile(t.Path("blocker")), "a file where the folder should be");
 }
 
-TEST(BackupJob, FoldersWithDifferentParentsAreEachNamedFromTheirOwnName) {
+// Names start at the deepest folder holding every selected folder: the same names as from one
+// parent, and folders of one name from different parents (as search results select them) apart.
+TEST(BackupJob, NamesStartAtTheDeepestFolderHoldingTheSelection) {
   TempFolder t;
-  t.Write("one/Alpha/a.txt", "alpha");
-  t.Write("two/Beta/b.txt", "beta");
-  t.Write("one/Beta/b.txt", "the wrong beta");
+  t.Write("p/one/X/a.txt", "one");
+  t.Write("p/two/X/a.txt", "two");
+  t.Write("p/two/X/sub/b.txt", "sub");
+  t.Write("p/two/Y/c.txt", "why");
   const std::string zip = t.Path("out.zip");
-  Backup(zip, {t.Path("one/Alpha"), t.Path("two/Beta")});
+  Backup(zip, {t.Path("p/one/X"), t.Path("p/two/X")});
   const Contents got = Read(zip);
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"Alpha/", "Alpha/a.txt", "Beta/", "Beta/b.txt"}));
-  EXPECT_EQ(got.entries.at("Beta/b.txt"), Expected("beta"));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"one/", "one/X/", "one/X/a.txt", "two/", "two/X/", "two/X/a.txt",
+                                                  "two/X/sub/", "two/X/sub/b.txt"}));
+  EXPECT_EQ(got.entries.at("two/X/a.txt"), Expected("two"));
+  Backup(zip, {t.Path("p/two/X"), t.Path("p/two/Y")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"X/", "X/a.txt", "X/sub/", "X/sub/b.txt", "Y/", "Y/c.txt"}));
+  // A selected folder inside another selected one is stored once, as part of it.
+  Backup(zip, {t.Path("p/two/X/sub"), t.Path("p/two/X"), t.Path("p/two/X")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"X/", "X/a.txt", "X/sub/", "X/sub/b.txt"}));
 }
 
 TEST(BackupJob, LongNamesAreKeptWhole) {
@@ -190,19 +203,30 @@ TEST(BackupJob, LongNamesAreKeptWhole) {
   EXPECT_EQ(Read(zip).entries.at(name), Expected("far down"));
 }
 
-TEST(BackupJob, AFileThatVanishedBeforeItsTurnIsSkipped) {
+// Files that are gone, or are no longer regular files, when their turn comes are left out and
+// reported; a FIFO put in a file's place is never opened for reading, which would wait forever.
+TEST(BackupJob, FilesThatVanishOrChangeKindBeforeTheirTurnAreSkippedOutLoud) {
   TempFolder t;
   t.Write("A/first.txt", "first");
   const std::string doomed = t.Write("B/doomed.txt", "gone soon");
+  const std::string changed = t.Write("B/fifo.txt", "soon a FIFO");
   t.Write("B/sub/kept.txt", "kept");
   JobCarrier carrier;
   carrier.addItem = [&](const std::string& name) {
-    if (name == Native("A/first.txt")) platform::RemoveFile(doomed);
+    if (name != Native("A/first.txt")) return;
+    platform::RemoveFile(doomed);
+    platform::RemoveFile(changed);
+    if (!test::MakeFifo(changed)) t.MakeFolder("B/fifo.txt");  // where there are no FIFOs, a folder
   };
   const std::string zip = t.Path("out.zip");
-  const JobRun run = Backup(zip, {t.Path("A"), t.Path("B")}, TestCfg(), carrier);
+  const JobRun run = Backup(zip, {t.Path("A"), t.Path("B")}, TestCfg(), carrier, 0);
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/first.txt", "B/", "B/sub/", "B/sub/kept.txt"}));
   EXPECT_EQ(run.log.size(), 2u);
+  ASSERT_EQ(run.skipped.size(), 2u);
+  std::map<std::string, SkipReason> skipped;
+  for (const Skipped& s : run.skipped) skipped[s.path] = s.reason;
+  EXPECT_EQ(skipped.at(doomed), SkipReason::Vanished);
+  EXPECT_EQ(skipped.at(changed), SkipReason::NotAFile);
 }
 
 TEST(BackupJob, AnUnreadableFileStopsTheJobWithACompleteArchiveOfWhatCameBefore) {
@@ -298,7 +322,7 @@ std::map<std::string, std::string> StoredData(const std::string& zip) {
   std::map<std::string, std::string> data;
   for (int i = 0; i < arc.Entries().Count(); ++i) {
     const auto& r = arc.Entries()[i].CentralRecord;
-    if (!arc.Entries()[i].IsFolder) data[arc.Entries()[i].Name()] = bytes.substr(r.LocalHeaderOffset, LocalRecordSize(r));
+    if (!arc.Entries()[i].IsFolder) data[arc.Entries()[i].Name()] = bytes.substr(r.LocalHeaderOffset, LocalRecordSize(arc.Entries()[i]));
   }
   return data;
 }
@@ -320,20 +344,39 @@ TEST(BackupJob, CompressingAheadOnOtherThreadsWritesTheSameEntries) {
   EXPECT_TRUE(stored[0] == stored[1]);
 }
 
+// Links to folders and links to nothing are never followed: archives that can say so keep them as
+// links (Unix link mode, the target as stored data); elsewhere they are skipped and reported.
+// Links to files store their target's content.
 TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
   TempFolder t;
   t.Write("A/real/data.txt", "data");
+  const std::string loop = t.Path("A/real/loop"), dangling = t.Path("A/dangling");
   try {
-    std::filesystem::create_directory_symlink(test::FsPath(t.Path("A")), test::FsPath(t.Path("A/real/loop")));
+    std::filesystem::create_directory_symlink(test::FsPath(t.Path("A")), test::FsPath(loop));
     std::filesystem::create_symlink(test::FsPath(t.Path("A/real/data.txt")), test::FsPath(t.Path("A/link.txt")));
+    std::filesystem::create_symlink(test::FsPath("no such file"), test::FsPath(dangling));
   } catch (const std::filesystem::filesystem_error&) {
     GTEST_SKIP() << "this system makes no symbolic links here";
   }
   const std::string zip = t.Path("out.zip");
-  Backup(zip, {t.Path("A")});
+  const JobRun run = Backup(zip, {t.Path("A")});
   const Contents got = Read(zip);
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/link.txt", "A/real/", "A/real/data.txt"}));
   EXPECT_EQ(got.entries.at("A/link.txt"), Expected("data"));
+  if (!platform::kArchivesHoldLinks) {
+    EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/link.txt", "A/real/", "A/real/data.txt"}));
+    ASSERT_EQ(run.skipped.size(), 2u);
+    return;
+  }
+  EXPECT_TRUE(run.skipped.empty());
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/dangling", "A/link.txt", "A/real/", "A/real/data.txt",
+                                                  "A/real/loop"}));
+  EXPECT_EQ(got.entries.at("A/dangling"), Expected("no such file"));
+  EXPECT_EQ(got.entries.at("A/real/loop"), Expected(t.Path("A")));
+  TZipArc arc;
+  arc.Open(zip);
+  const int index = arc.Entries().IndexOf("A/real/loop");
+  EXPECT_EQ(arc.Entries()[index].CentralRecord.ExternalAttributes >> 16, 0120777u);
+  EXPECT_EQ(arc.Entries()[index].CentralRecord.Method, 0);
 }
 
 // The file-system root, or a drive root, as the base folder: names start at the selected folder.
