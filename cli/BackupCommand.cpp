@@ -6,6 +6,8 @@
 #include "core/ArchiveNaming.h"
 #include "core/BackupJob.h"
 #include "core/BackupMenu.h"
+#include "core/PathText.h"
+#include "core/Printable.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "settings/Settings.h"
@@ -22,7 +24,7 @@ std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::s
   BackupArgs parsed;
   for (const std::string& arg : args) {
     if (arg == "--quiet" || arg == "-q") parsed.quiet = true;
-    else if (!platform::FolderExists(arg)) why = "not a folder: " + arg;
+    else if (!platform::FolderExists(arg)) why = "not a folder: " + Printable(arg);
     else parsed.folders.push_back(platform::FullPath(arg));
   }
   if (parsed.folders.empty() && why.empty()) why = "no folder given";
@@ -30,10 +32,31 @@ std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::s
   return parsed;
 }
 
+// "1 file", "2 files".
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// How the archive's size compares with what was read: a share up to twice the input, a multiple
+// above, as for an archive of many tiny files, whose records outweigh their contents.
+std::string SizeRatio(std::uint64_t archive, std::uint64_t read) {
+  if (read == 0) return "";
+  const double ratio = static_cast<double>(archive) / static_cast<double>(read);
+  char text[48];
+  if (ratio < 2) std::snprintf(text, sizeof text, " (%.1f%%)", 100 * ratio);
+  else std::snprintf(text, sizeof text, " (%.1f times the size read)", ratio);
+  return text;
+}
+
 void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took) {
-  const double ratio = p.bytesRead > 0 ? 100.0 * static_cast<double>(archiveSize) / static_cast<double>(p.bytesRead) : 0;
-  std::fprintf(stderr, "%zu entries, %s read, %s written (%.1f%%), %.2f s\n", p.stored, Bytes(p.bytesRead).c_str(),
-               Bytes(archiveSize).c_str(), ratio, took.count());
+  std::fprintf(stderr, "%s, %s, %s read, %s written%s, %.2f s\n", Count(p.stored, "file", "files").c_str(),
+               Count(p.entries - p.stored, "folder", "folders").c_str(), Bytes(p.bytesRead).c_str(),
+               Bytes(archiveSize).c_str(), SizeRatio(archiveSize, p.bytesRead).c_str(), took.count());
+}
+
+void PrintSkipped(const BackupJob& job) {
+  for (const Skipped& skipped : job.SkippedItems())
+    std::fprintf(stderr, "fernstow: %s\n", Printable(Describe(skipped)).c_str());
 }
 
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
@@ -42,37 +65,41 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   const auto parsed = ParseArgs(args, why);
   if (!parsed) return BadUsage(why);
   LoadSettings();
+  if (offset == kBackupToFolder && !Cfg.BackupDir.empty() && !IsFullPath(Cfg.BackupDir))
+    return BadUsage("the backup folder \"" + Printable(Cfg.BackupDir) + "\" is not a full path");
   const BackupMenu menu = BuildMenu(parsed->folders, Cfg, TodayText());
   const auto target = CommandTarget(offset, parsed->folders, menu, Cfg);
   if (!target && offset == kBackupToFolder) return BadUsage("no backup folder is set (fernstow settings BackupDir=FOLDER)");
   if (!target) return BadUsage("this selection gives no archive name");
 
   BackupJob job;
-  job.SetJob(target->zipFile, target->baseDir, parsed->folders);
+  job.SetJob(target->zipFile, target->baseDir, parsed->folders, Cfg);
   ProgressLine line(!parsed->quiet && platform::ErrorIsTerminal());
   JobCarrier carrier;
-  if (!parsed->quiet) carrier.addItem = [&](const std::string& name) { std::printf("%s\n", name.c_str()); };
+  if (!parsed->quiet) carrier.addItem = [&](const std::string& name) { std::printf("%s\n", Printable(name).c_str()); };
   carrier.breathe = [&](const JobProgress& progress) { line.Show(progress); };
   const auto start = std::chrono::steady_clock::now();
   try {
     if (job.Run(carrier) == JobOutcome::NoTargetFolder) {
       line.Clear();
-      std::fprintf(stderr, "fernstow: cannot create the folder of %s\n", job.ZipFile().c_str());
+      std::fprintf(stderr, "fernstow: cannot create the folder of %s\n", Printable(job.ZipFile()).c_str());
       return kFailure;
     }
   } catch (const std::exception& error) {
     line.Clear();
-    if (platform::LookUp(job.ZipFile())) std::printf("%s\n", job.ZipFile().c_str());
+    if (platform::LookUp(job.ZipFile())) std::printf("%s\n", Printable(job.ZipFile()).c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "fernstow: %s\n", error.what());
+    PrintSkipped(job);
+    std::fprintf(stderr, "fernstow: %s\n", Printable(error.what()).c_str());
     return kFailure;
   }
   line.Clear();
-  std::printf("%s\n", job.ZipFile().c_str());
+  std::printf("%s\n", Printable(job.ZipFile()).c_str());
   std::fflush(stdout);
+  PrintSkipped(job);
   const auto archive = platform::LookUp(job.ZipFile());
   if (!parsed->quiet) PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start);
-  return kSuccess;
+  return job.SkippedItems().empty() ? kSuccess : kSkipped;
 }
 
 }  // namespace

@@ -5,7 +5,14 @@
 namespace fernstow::cli {
 
 // Exit statuses of the fernstow command.
-enum ExitStatus { kSuccess = 0, kFailure = 1, kBadUsage = 2, kNotAnArchive = 3 };
+enum ExitStatus {
+  kSuccess = 0,
+  kFailure = 1,       // an error stopped the command
+  kBadUsage = 2,      // bad arguments or settings: nothing was done
+  kNotAnArchive = 3,  // list: the file is no ZIP archive
+  kSkipped = 4,       // here, backup: the archive is complete, but some items were skipped (on stderr)
+  kDamaged = 5,       // list: the archive is damaged; what could be read is listed (a warning on stderr)
+};
 
 // The usage text, for --help and for bad usage.
 std::string UsageText();

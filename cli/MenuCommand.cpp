@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "core/ArchiveNaming.h"
 #include "core/BackupMenu.h"
+#include "core/Printable.h"
 #include "settings/Settings.h"
 
 namespace fernstow::cli {
@@ -22,8 +23,8 @@ int MenuCommand(const std::vector<std::string>& args) {
   LoadSettings();
   const BackupMenu menu = BuildMenu(Selection(args), Cfg, TodayText());
   for (const MenuItem& item : menu.items) {
-    std::printf("%d\t%s", item.offset, item.caption.c_str());
-    if (!item.archivePath.empty()) std::printf("\t%s", item.archivePath.c_str());
+    std::printf("%d\t%s", item.offset, Printable(item.caption).c_str());
+    if (!item.archivePath.empty()) std::printf("\t%s", Printable(item.archivePath).c_str());
     std::printf("\n");
   }
   return kSuccess;

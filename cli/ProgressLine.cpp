@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Printable.h"
+
 namespace fernstow::cli {
 namespace {
 
@@ -20,7 +22,8 @@ std::string Tail(const std::string& name, std::size_t room) {
 
 std::string Bytes(std::uint64_t count) {
   char text[32];
-  if (count < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", count / 1024.0);
+  if (count < 1024) std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(count), count == 1 ? "byte" : "bytes");
+  else if (count < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", count / 1024.0);
   else std::snprintf(text, sizeof text, "%.1f MB", count / (1024.0 * 1024.0));
   return text;
 }
@@ -35,7 +38,7 @@ void ProgressLine::Show(const JobProgress& p) {
   } else {
     const int percent = p.currentTotal > 0 ? static_cast<int>(p.currentDone * 100 / p.currentTotal) : 0;
     std::snprintf(text, sizeof text, "%zu done, %zu to do  %s %d%%  in %s, out %s", p.taken, p.listed - p.taken,
-                  Tail(p.current, kNameRoom).c_str(), percent, Bytes(p.bytesRead).c_str(),
+                  Printable(Tail(p.current, kNameRoom)).c_str(), percent, Bytes(p.bytesRead).c_str(),
                   Bytes(p.bytesWritten).c_str());
   }
   Draw(text);

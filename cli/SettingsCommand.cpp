@@ -3,6 +3,8 @@
 
 #include "Commands.h"
 #include "core/PathText.h"
+#include "core/Printable.h"
+#include "platform/FileSystem.h"
 #include "settings/Settings.h"
 
 namespace fernstow::cli {
@@ -29,7 +31,8 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
   }
   for (const auto& text : kTextKeys) {
     if (LowerAscii(text.name) != key) continue;
-    cfg.*text.field = value;
+    // The backup folder is kept as a full path: a relative one would depend on where a command runs.
+    cfg.*text.field = text.field == &TCfg::BackupDir && !value.empty() ? platform::FullPath(value) : value;
     return "";
   }
   return "unknown setting \"" + assignment.substr(0, eq) + "\"";
@@ -41,7 +44,7 @@ int SettingsCommand(const std::vector<std::string>& args) {
   LoadSettings();
   if (args.empty()) {
     WriteSettings(Cfg, [](const std::string& key, const std::string& value) {
-      std::printf("%s=%s\n", key.c_str(), value.c_str());
+      std::printf("%s=%s\n", key.c_str(), Printable(value).c_str());
     });
     return kSuccess;
   }

@@ -79,13 +79,15 @@ if [ -z "$runner" ]; then
   check "an empty folder adds no entry" "Alpha/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
   # On a terminal stderr shows the progress line, redrawn in place, then the summary.
   script -qec "$fernstow here Alpha" /dev/null >"$work/tty" </dev/null
-  grep -q $'\r'".* done, .* to do  Alpha/noise.bin [0-9]*%  in .* KB, out .*" "$work/tty"; check "a progress line on a terminal" 0 $?
-  grep -q '^[0-9]* entries, .* read, .* written (.*%), .* s' "$work/tty"; check "a summary at the end" 0 $?
+  grep -q $'\r'".* done, .* to do  Alpha/noise.bin [0-9]*%  in .*, out .*" "$work/tty"; check "a progress line on a terminal" 0 $?
+  grep -q '^5 files, 3 folders, .* read, .* written (.*%), .* s' "$work/tty"; check "a summary at the end" 0 $?
   run here missing 2>/dev/null; check "a folder that is not there exits 2" 2 $?
 
-  python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])' "$tree/Alpha/zz.sock"
-  run here Alpha >"$work/out" 2>"$work/err"; check "an unreadable file exits 1" 1 $?
-  grep -q 'zz.sock' "$work/err"; check "the error names the file" 0 $?
+  # Nothing keeps the superuser from an ordinary file: a write-only kernel setting stands in.
+  mkdir "$tree/Later"
+  if [ "$(id -u)" = 0 ]; then ln -s /proc/sys/vm/drop_caches "$tree/Later/zz.unreadable"; else install -m 000 /dev/null "$tree/Later/zz.unreadable"; fi
+  run here Alpha Later >"$work/out" 2>"$work/err"; check "an unreadable file exits 1" 1 $?
+  grep -q 'zz.unreadable' "$work/err"; check "the error names the file" 0 $?
   partial=$(tail -1 "$work/out")
   [ -f "$partial" ]; check "the partial archive's path is printed" 0 $?
   judge "$partial" >/dev/null
