@@ -4,6 +4,7 @@
 
 #include "../SystemError.h"
 #include "FileTime.h"
+#include "Reparse.h"
 #include "WinString.h"
 
 namespace platform {
@@ -21,13 +22,6 @@ struct HandleCloser {
 
 std::string WithSeparator(const std::string& folder) {
   return folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
-}
-
-// Only symbolic links and junctions are links; other reparse points, such as the placeholders
-// of cloud-synced folders, are ordinary files and folders.
-bool IsLink(DWORD attributes, DWORD reparseTag) {
-  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 // Opens what `path` leads to, through its links, for reading its attributes only; that needs no
@@ -116,9 +110,17 @@ bool CreateFolders(const std::string& path) {
   return FolderExists(path);
 }
 
+// A file that another program holds for a moment (a virus scanner, the search indexer, another
+// backup replacing it too) refuses to be replaced: the move is tried again for a while.
 void MoveFileOver(const std::string& from, const std::string& to) {
-  if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
-    ThrowLastError("Cannot replace \"" + to + "\"");
+  constexpr int kTries = 20;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+    const DWORD error = GetLastError();
+    if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+      ThrowLastError("Cannot replace \"" + to + "\"");
+    Sleep(10 * attempt);
+  }
 }
 
 void RemoveFile(const std::string& path) {

@@ -69,6 +69,18 @@ check "the same day's second archive is numbered" "Alpha_$(date +%Y%m%d)-1.zip" 
 run here --quiet "$(arg "$tree/Empty")" >"$work/out"; check "an empty folder is backed up" 0 $?
 check "an empty folder gives the 22-byte archive" 22 "$(stat -c %s "$(unarg "$(cat "$work/out")")")"
 
+# A link to a folder is never followed: Windows archives hold no links, so it is skipped and said
+# to be. (Wine shows a Unix link as a reparse point; Windows gives a junction or a symbolic link.)
+if [ -n "$runner" ]; then
+  mkdir -p "$tree/Linked"
+  printf 'kept\n' >"$tree/Linked/kept.txt"
+  ln -s ../Alpha "$tree/Linked/loop"
+  run here "$(arg "$tree/Linked")" >"$work/out" 2>"$work/err"; check "a folder link: status 4" 4 $?
+  grep -q 'skipped, a link to a folder: .*Linked.loop' "$work/err"; check "a folder link: reported" 0 $?
+  check "a folder link: not entered" "Linked/
+Linked/kept.txt" "$(judge "$(unarg "$(tail -1 "$work/out")")")"
+fi
+
 if [ -z "$runner" ]; then
   run backup Alpha >/dev/null 2>"$work/err"; check "backup without a backup folder exits 2" 2 $?
   grep -q 'backup folder' "$work/err"; check "the error says the backup folder is missing" 0 $?

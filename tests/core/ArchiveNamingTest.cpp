@@ -59,11 +59,24 @@ TEST(ArchiveNaming, FreeZipNameTakesTheNumberAfterTheHighest) {
   }
 }
 
-TEST(ArchiveNaming, FolderEntriesAreNotTaken) {
-  TempFolder folder;
-  const std::string plain = folder.Write("Alpha_20070915.zip");
-  folder.MakeFolder("Alpha_20070915-5.zip");
-  EXPECT_EQ(FreeZipName(plain), folder.Path("Alpha_20070915-1.zip"));
+// A folder does not raise the number, but neither it nor a number too large to read is ever given.
+TEST(ArchiveNaming, FreeZipNameNeverGivesANameThatIsTaken) {
+  struct Case {
+    std::vector<std::string> files, folders;
+    std::string next;
+  } cases[] = {
+      {{}, {"Alpha_20070915-5.zip"}, "Alpha_20070915-1.zip"},
+      {{}, {"Alpha_20070915-1.zip"}, "Alpha_20070915-2.zip"},
+      {{"Alpha_20070915-3.zip"}, {"Alpha_20070915-4.zip"}, "Alpha_20070915-5.zip"},
+      {{"Alpha_20070915-2147483647.zip", "Alpha_20070915-2147483648.zip"}, {}, "Alpha_20070915-2147483649.zip"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const std::string plain = folder.Write("Alpha_20070915.zip");
+    for (const auto& name : c.files) folder.Write(name);
+    for (const auto& name : c.folders) folder.MakeFolder(name);
+    EXPECT_EQ(FreeZipName(plain), folder.Path(c.next)) << testing::PrintToString(c.files);
+  }
 }
 
 }  // namespace

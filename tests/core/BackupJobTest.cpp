@@ -13,6 +13,8 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
+#include "platform/File.h"
+#include "support/ArchiveCheck.h"
 #include "support/SpecialFiles.h"
 #include "support/Unreadable.h"
 #include "zip/Crc32.h"
@@ -377,6 +379,65 @@ TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
   const int index = arc.Entries().IndexOf("A/real/loop");
   EXPECT_EQ(arc.Entries()[index].CentralRecord.ExternalAttributes >> 16, 0120777u);
   EXPECT_EQ(arc.Entries()[index].CentralRecord.Method, 0);
+}
+
+// FIFOs, sockets and devices are never opened (a FIFO would wait for a writer forever); they are
+// skipped and reported, and the job completes.
+TEST(BackupJob, SpecialFilesAreSkippedOutLoudAndNeverRead) {
+  TempFolder t;
+  t.Write("A/keep.txt", "kept");
+  if (!test::MakeFifo(t.Path("A/fifo")) || !test::MakeSocket(t.Path("A/socket")))
+    GTEST_SKIP() << "this system has no FIFOs or sockets";
+  const bool device = test::MakeDevice(t.Path("A/null"));
+  const std::string zip = t.Path("out.zip");
+  const JobRun run = Backup(zip, {t.Path("A")});
+  EXPECT_EQ(run.outcome, JobOutcome::Written);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/keep.txt"}));
+  std::map<std::string, SkipReason> skipped;
+  for (const Skipped& s : run.skipped) skipped[s.path] = s.reason;
+  std::map<std::string, SkipReason> expected = {{t.Path("A/fifo"), SkipReason::Fifo},
+                                                {t.Path("A/socket"), SkipReason::Socket}};
+  if (device) expected[t.Path("A/null")] = SkipReason::Device;
+  EXPECT_EQ(skipped, expected);
+}
+
+// Two backups of one folder into one archive name at once: each writes its own file and gives it
+// the name when complete, so the name always holds a complete archive and nothing is left over.
+TEST(BackupJob, SimultaneousBackupsOfOneFolderEachWriteACompleteArchive) {
+  TempFolder t;
+  for (int i = 0; i < 40; ++i) t.Write("P/d" + std::to_string(i % 4) + "/f" + std::to_string(i), Noise(3000 + i, i));
+  const std::string zip = t.Path("P_20261212.zip");
+  for (int pair = 0; pair < 20; ++pair) {
+    std::thread first([&] { EXPECT_NO_THROW(Backup(zip, {t.Path("P")})); });
+    std::thread second([&] { EXPECT_NO_THROW(Backup(zip, {t.Path("P")})); });
+    first.join();
+    second.join();
+    EXPECT_EQ(test::EntryData(test::ReadFile(zip)).size(), 45u) << "pair " << pair;  // and five folders
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(test::FsPath(t.Path()))) left.push_back(test::Utf8(e.path().filename()));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"P", "P_20261212.zip"}));
+}
+
+// Paths longer than the system's limit for one call are walked and stored whole.
+TEST(BackupJob, TreesDeeperThanThePathLimitAreStoredWhole) {
+  if (platform::kHasDrives) GTEST_SKIP() << "Windows paths reach 32,767 characters through the \\\\?\\ form";
+  TempFolder t;
+  std::string name = "Deep";
+  while (name.size() < 5000) name += "/" + std::string(200, static_cast<char>('a' + name.size() % 26));
+  name += "/bottom.txt";
+  ASSERT_TRUE(platform::CreateFolders(t.Path(FolderPart(name).substr(0, FolderPart(name).size() - 1))));
+  {
+    platform::File file(t.Path(name), platform::OpenMode::Create);
+    file.Write("far down", 8);
+  }
+  const std::string zip = t.Path("out.zip");
+  const JobRun run = Backup(zip, {t.Path("Deep")});
+  EXPECT_TRUE(run.skipped.empty());
+  EXPECT_EQ(test::EntryData(test::ReadFile(zip)).at(name), "far down");
+  // The standard library cannot remove what lies past the limit; the system's own tool can.
+  EXPECT_EQ(std::system(("rm -rf '" + t.Path("Deep") + "'").c_str()), 0);
 }
 
 // The file-system root, or a drive root, as the base folder: names start at the selected folder.

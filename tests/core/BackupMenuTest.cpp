@@ -82,6 +82,31 @@ TEST(BackupMenu, NoUsableNameOffersTheSettingsAlone) {
   EXPECT_EQ(Offsets(BuildMenu({}, DefaultCfg(), kDay)), (std::vector<int>{0}));
 }
 
+// Only a selection without a name of its own lacks the backup items: "_build" has one.
+TEST(BackupMenu, FoldersWhoseNamesBeginWithAnUnderscoreAreBackedUp) {
+  TempFolder work;
+  const BackupMenu menu = BuildMenu({work.MakeFolder("_build")}, DefaultCfg(), kDay);
+  ASSERT_EQ(Offsets(menu), (std::vector<int>{0, 1}));
+  EXPECT_EQ(menu.HereName, "_build_20070915.zip");
+}
+
+// A relative backup folder would name a different place from every current folder: the menu
+// offers no backup-folder item for it, and a command finds no target.
+TEST(BackupMenu, ARelativeBackupFolderIsNotOffered) {
+  TempFolder work;
+  const std::vector<std::string> folders = {work.MakeFolder("Alpha")};
+  TCfg cfg = DefaultCfg();
+  cfg.BackupDir = "backups";
+  BackupMenu menu = BuildMenu(folders, cfg, kDay);
+  EXPECT_EQ(Offsets(menu), (std::vector<int>{0, 1}));
+  cfg.BackupDir = work.Path("backups");
+  menu = BuildMenu(folders, cfg, kDay);
+  EXPECT_EQ(Offsets(menu), (std::vector<int>{0, 1, 2}));
+  TCfg relativeNow = cfg;
+  relativeNow.BackupDir = "backups";  // changed in the file between the menu and the command
+  EXPECT_FALSE(CommandTarget(kBackupToFolder, folders, menu, relativeNow));
+}
+
 TEST(BackupMenu, SeveralFoldersOnADriveRootGoIntoThatRoot) {
   if (!platform::kHasDrives) GTEST_SKIP() << "this system has no drives";
   const BackupMenu menu = BuildMenu({"C:\\Alpha", "C:\\Beta"}, DefaultCfg(), kDay);

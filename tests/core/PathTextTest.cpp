@@ -43,6 +43,44 @@ TEST(PathText, DriveColonEndsTheFolderPartWhereThereAreDrives) {
   EXPECT_EQ(FileNamePart("C:x.txt"), "x.txt");
 }
 
+TEST(PathText, TheDeepestCommonFolder) {
+  struct Case {
+    std::vector<std::string> paths;
+    std::string common;
+  } cases[] = {
+      {{"|w|Alpha"}, "|w|"},
+      {{"|w|Alpha", "|w|Beta"}, "|w|"},
+      {{"|w|p1|X", "|w|p2|X"}, "|w|"},
+      {{"|w|ab|X", "|w|ac|X"}, "|w|"},  // a common beginning of names is no common folder
+      {{"|w|p|X", "|w|p|X|deeper"}, "|w|p|"},
+      {{"|w|X", "|other|X"}, "|"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (const auto& path : c.paths) paths.push_back(P(path));
+    EXPECT_EQ(CommonFolder(paths), P(c.common)) << testing::PrintToString(c.paths);
+  }
+  if (platform::kHasDrives) {
+    EXPECT_EQ(CommonFolder({"C:\\a\\X", "D:\\a\\X"}), "");
+    EXPECT_EQ(CommonFolder({"C:\\Work\\X", "c:\\work\\Y"}), "C:\\Work\\");
+  }
+}
+
+TEST(PathText, FullPathsAndWhatLiesWithin) {
+  EXPECT_TRUE(IsFullPath(platform::kHasDrives ? "C:\\w\\backups" : "/w/backups"));
+  EXPECT_FALSE(IsFullPath("backups"));
+  EXPECT_FALSE(IsFullPath(""));
+  EXPECT_TRUE(IsWithin(P("|w|a|b"), P("|w|a")));
+  EXPECT_TRUE(IsWithin(P("|w|a"), P("|w|a")));
+  EXPECT_FALSE(IsWithin(P("|w|ab"), P("|w|a")));
+  EXPECT_TRUE(IsWithin(P("|w"), P("|")));
+  if (platform::kHasDrives) {
+    EXPECT_TRUE(IsFullPath("C:\\"));
+    EXPECT_TRUE(IsFullPath("\\\\server\\share"));
+    EXPECT_FALSE(IsFullPath("C:relative"));
+  }
+}
+
 TEST(PathText, LowersOnlyAToZAndTrimsControlCodes) {
   EXPECT_EQ(LowerAscii("AbZ.OBJ Ä한"), "abz.obj Ä한");
   EXPECT_EQ(TrimControls("\t \x01 a b\r\n "), "a b");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "core/PathText.h"
+#include "platform/FileSystem.h"
 #include "platform/Notice.h"
 #include "platform/PathStyle.h"
 #include "platform/SettingsLocation.h"
@@ -146,6 +150,72 @@ TEST_F(SettingsStore, SaveFailureNamesTheFileAndKeepsCfg) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + file);
   }
   EXPECT_EQ(Cfg.Ext, "bak");
+}
+
+// A settings file that cannot be read leaves the defaults in force, never every rule off.
+TEST_F(SettingsStore, AnUnreadableFileGivesTheNoticeAndTheDefaults) {
+  const std::string folder = WithoutTrailingSeparator(FolderPart(file_));
+  const std::string unreadable[] = {
+      std::string("[cfg]\nCBuilder=0\0\x01\x02 binary", 24),  // bytes that are no text
+      std::string("\xFF\xFE\x00\xD8", 4),                    // UTF-16 that is no text
+  };
+  for (const std::string& bytes : unreadable) {
+    std::filesystem::remove_all(test::FsPath(file_));
+    platform::CreateFolders(folder);
+    std::ofstream(test::FsPath(file_), std::ios::binary) << bytes;
+    Cfg = TCfg{};
+    notices_.clear();
+    LoadSettings();
+    EXPECT_TRUE(Cfg.CBuilder && Cfg.CBuilder3 && Cfg.VC && Cfg.VC1 && Cfg.UserZip);
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_TRUE(notices_[0].starts_with("ini를 읽기 위해 만들수 없어요"));
+  }
+  std::filesystem::remove_all(test::FsPath(file_));
+  platform::CreateFolders(file_);  // a folder in the file's place
+  Cfg = TCfg{};
+  notices_.clear();
+  LoadSettings();
+  EXPECT_TRUE(Cfg.CBuilder3);
+  EXPECT_EQ(notices_.size(), 1u);
+  EXPECT_THROW(SaveSettings(), SettingsWriteError);
+}
+
+TEST_F(SettingsStore, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+  Cfg = DefaultCfg();
+  SaveSettings();
+  const std::string before = ReadFile(file_);
+  std::filesystem::permissions(test::FsPath(file_), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+  Cfg.Ext = "changed";
+  try {
+    SaveSettings();
+    FAIL() << "a read-only file was written";
+  } catch (const SettingsWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + file_);
+  }
+  EXPECT_EQ(ReadFile(file_), before);
+}
+
+// Where files carry Unix permissions and links: a file kept private stays private, a link to the
+// file stays a link, and bytes that are no UTF-8 come back as they were.
+TEST_F(SettingsStore, SavingKeepsPermissionsLinksAndBytes) {
+  if (platform::kHasDrives) GTEST_SKIP() << "Windows keeps a file's attributes and security through ReplaceFileW";
+  using std::filesystem::perms;
+  const std::string folder = WithoutTrailingSeparator(FolderPart(file_));
+  platform::CreateFolders(folder);
+  const std::string target = home_.Write("elsewhere/Fernstow.ini", "[cfg]\nPassword=\xFF\xFEsecret\xC3\n");
+  std::filesystem::permissions(test::FsPath(target), perms::owner_read | perms::owner_write);
+  std::filesystem::create_symlink(test::FsPath(target), test::FsPath(file_));
+  LoadSettings();
+  EXPECT_EQ(Cfg.Password, "\xFF\xFEsecret\xC3");
+  Cfg.Ext = "bak";
+  SaveSettings();
+  EXPECT_TRUE(std::filesystem::is_symlink(test::FsPath(file_)));
+  EXPECT_EQ(std::filesystem::status(test::FsPath(target)).permissions() & perms::all, perms::owner_read | perms::owner_write);
+  const std::string saved = ReadFile(target);
+  EXPECT_NE(saved.find("Password=\xFF\xFEsecret\xC3"), std::string::npos);
+  EXPECT_NE(saved.find("Ext=bak"), std::string::npos);
 }
 
 }  // namespace

@@ -105,6 +105,23 @@ TEST(ZipArc, ReplacingAnEntryKeepsOneNewestCopyLast) {
   EXPECT_FALSE(arc.HasBadEntries());
 }
 
+// A new archive, such as a backup's, replaces nothing: names that differ only in letter case,
+// as on a file system that tells them apart, are entries of their own, with their own folders.
+TEST(ZipArc, WithoutReplacingEveryAdditionIsAnEntryOfItsOwn) {
+  TempFolder folder;
+  TZipArc arc;
+  arc.ReplaceSameName = false;
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "Src\\README", "upper", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "src\\readme", "lower", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "src\\other", "same folder", {2020, 1, 1, 0, 0, 0});
+  arc.Close();
+  arc.Open(path);
+  std::vector<std::string> names;
+  for (int i = 0; i < arc.Entries().Count(); ++i) names.push_back(arc.Entries()[i].Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Src/", "Src/README", "src/", "src/readme", "src/other"}));
+}
+
 TEST(ZipArc, OpeningAMissingOrForeignFile) {
   TempFolder folder;
   TZipArc arc;

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the small crafted archives that the reading tests open. Run from this folder; the
+archives are kept in the repository, so the tests need nothing but them."""
+import io
+import struct
+import zipfile
+
+DATE = (2020, 5, 6, 7, 8, 10)
+
+
+class Unseekable(io.RawIOBase):
+    """A stream zipfile cannot seek in, so that it writes data descriptors behind the data."""
+
+    def __init__(self):
+        self.data = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, b):
+        self.data += b
+        return len(b)
+
+
+def entries(z, items):
+    for name, data, method in items:
+        info = zipfile.ZipInfo(name, DATE)
+        info.compress_type = method
+        z.writestr(info, data)
+
+
+# Local extra fields longer than the central ones, as Info-ZIP writes its time stamps: a local
+# record sized by the central record would come out short.
+plain = io.BytesIO()
+with zipfile.ZipFile(plain, "w") as z:
+    entries(z, [("a.txt", b"first " * 50, zipfile.ZIP_DEFLATED), ("b.txt", b"second", zipfile.ZIP_STORED),
+                ("c.txt", b"third " * 20, zipfile.ZIP_DEFLATED)])
+data = bytearray(plain.getvalue())
+extra = struct.pack("<HHB2I", 0x5455, 9, 3, 1588748890, 1588748890)  # "UT": modification and access time
+name_len = struct.unpack_from("<H", data, 26)[0]
+struct.pack_into("<H", data, 28, len(extra))
+data[30 + name_len:30 + name_len] = extra
+# Every later offset moves by the inserted bytes; only the central records name offsets.
+end = data.rfind(b"PK\x05\x06")
+count, size, offset = struct.unpack_from("<HII", data, end + 10)
+offset += len(extra)
+struct.pack_into("<I", data, end + 16, offset)
+at = offset
+for _ in range(count):
+    local = struct.unpack_from("<I", data, at + 42)[0]
+    if local > 0:
+        struct.pack_into("<I", data, at + 42, local + len(extra))
+    n, e, c = struct.unpack_from("<HHH", data, at + 28)
+    at += 46 + n + e + c
+open("local_extra_longer.zip", "wb").write(data)
+
+# Data descriptors behind every entry, and no end record: only a scan of the local headers finds
+# the entries, and their sizes only in the descriptors.
+stream = Unseekable()
+with zipfile.ZipFile(stream, "w") as z:
+    entries(z, [("d/one.txt", b"one " * 100, zipfile.ZIP_DEFLATED), ("d/two.bin", bytes(range(256)), zipfile.ZIP_STORED),
+                ("d/three.txt", b"three", zipfile.ZIP_DEFLATED)])
+data = bytes(stream.data)
+open("descriptors_no_end.zip", "wb").write(data[:data.rfind(b"PK\x05\x06")])
+
+# A second entry whose descriptor lacks its signature and is followed by bytes that are no record:
+# its end cannot be told, so nothing may be written after the first entry.
+lost = bytearray(data[:data.find(b"PK\x01\x02")])
+second_end = lost.find(b"PK\x07\x08", lost.find(b"PK\x07\x08") + 4)
+del lost[second_end:second_end + 4]
+open("descriptor_lost.zip", "wb").write(bytes(lost[:second_end + 12]) + b"\x00garbage, no record")
