@@ -28,17 +28,23 @@ std::string Unquoted(std::string value) {
   return value;
 }
 
-std::string ReadAll(const std::string& path) {
-  platform::File file(path, platform::OpenMode::Read);
-  std::string bytes(file.Size(), '\0');
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
+// The file's bytes; nullopt when there is no file. A file that is there but cannot be read is
+// an error, never taken for a missing one.
+std::optional<std::string> ReadAll(const std::string& path) {
+  std::optional<platform::File> file = platform::OpenToRead(path);
+  if (!file) return std::nullopt;
+  std::string bytes(file->Size(), '\0');
+  bytes.resize(file->Read(bytes.data(), bytes.size()));
   return bytes;
 }
 
-// The file's text as UTF-8. A NUL, or UTF-16 that is no text, says it is no settings file.
+// The file's text as UTF-8, "" for no file. A NUL, or UTF-16 that is no text, says it is no
+// settings file.
 std::string ReadText(const std::string& path, platform::TextFileEncoding& encoding) {
   try {
-    std::string text = platform::DecodeTextFile(ReadAll(path), encoding);
+    const std::optional<std::string> bytes = ReadAll(path);
+    if (!bytes) return std::string();
+    std::string text = platform::DecodeTextFile(*bytes, encoding);
     if (text.find('\0') != std::string::npos) throw IniFileError("\"" + path + "\" holds bytes that are no text");
     return text;
   } catch (const platform::SystemError& error) {
@@ -52,7 +58,6 @@ std::string ReadText(const std::string& path, platform::TextFileEncoding& encodi
 
 IniFile IniFile::Load(const std::string& path) {
   IniFile ini;
-  if (!platform::LookUp(path)) return ini;
   const std::string text = ReadText(path, ini.encoding_);
   std::size_t start = 0;
   while (start < text.size()) {
