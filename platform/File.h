@@ -39,6 +39,8 @@ class File {
   void Resize(std::uint64_t size);
   // The open file's attributes, size and time, read together from the handle.
   FileInfo Info() const;
+  // Waits until what was written is on the disk.
+  void Sync();
 
  private:
   void Release() noexcept;
@@ -48,6 +50,10 @@ class File {
 
 // The file at `path` opened for reading; nullopt when it or a folder on its way is not there.
 std::optional<File> OpenToRead(const std::string& path);
+
+// A new file named `prefix`, eight hexadecimal digits of its own, and `suffix`, made so that no
+// other opener can have it; `path` receives its name.
+File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path);
 
 // Replaces the contents of the file at `path`, or of the file its links lead to, in one step:
 // a fresh copy with the old file's permissions takes its place, so a failure leaves the old

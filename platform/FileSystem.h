@@ -45,17 +45,25 @@ struct DirEntry {
 
 // Looks a file or folder up, following links; nullopt when it or a link's target is absent.
 std::optional<FileInfo> LookUp(const std::string& path);
+// What `path` itself is, as a folder listing would say; nullopt when nothing is there.
+std::optional<EntryKind> KindOf(const std::string& path);
+
+// Whether a folder that is itself a link may be listed: a folder the user named may be one, a
+// subfolder found by a walk must still be the folder it was found as.
+enum class FolderLink { Follow, Refuse };
 
 // Calls `visit` for every entry of `folder` in the system's order, hidden and system entries
-// included, "." and ".." left out. Throws SystemError when the folder cannot be listed.
-void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit);
+// included, "." and ".." left out. Throws SystemError when the folder cannot be listed, or with
+// FolderLink::Refuse is a link.
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit,
+                  FolderLink link = FolderLink::Follow);
 
 // A symbolic link itself: where it points, and when it was made.
 struct LinkInfo {
   std::string target;
   DateTime lastWrite;
 };
-// Throws SystemError when `path` is no symbolic link or cannot be read.
+// Throws SystemError when `path` cannot be read, of kind NotAFile when it is no symbolic link.
 LinkInfo ReadLink(const std::string& path);
 
 bool FolderExists(const std::string& path);
@@ -64,6 +72,8 @@ bool CreateFolders(const std::string& path);
 
 // Replaces `to` by `from` in one step.
 void MoveFileOver(const std::string& from, const std::string& to);
+// Gives `from` the name `to` in one step unless something has that name already: false then.
+bool MoveFileIfFree(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 
 // The full form of a path given relative to the process's starting folder.

@@ -15,7 +15,8 @@ inline constexpr char kNewline[] = "\n";
 inline constexpr unsigned kArchiveHost = 3;  // "version made by" host: Unix modes above DOS attributes
 #endif
 
-// Unix modes can say that an entry is a symbolic link, so such archives keep links as links.
-inline constexpr bool kArchivesHoldLinks = kArchiveHost == 3;
+// Archives made here carry Unix modes, which can also say that an entry is a symbolic link: such
+// archives keep links as links.
+inline constexpr bool kArchivesHoldUnixModes = kArchiveHost == 3;
 
 }  // namespace platform

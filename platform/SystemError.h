@@ -8,7 +8,8 @@ namespace platform {
 enum class ErrorKind {
   Other,
   Missing,   // the file or a folder on its way is not there
-  NotAFile,  // a FIFO, socket or device where a regular file was expected
+  NotAFile,    // a FIFO, socket or device where a regular file was expected
+  Unreadable,  // a file that is there but cannot be read: no permission, held by another, bad sectors
 };
 
 // A failed operating-system call, carrying the system's own message.
@@ -26,6 +27,9 @@ class SystemError : public std::runtime_error {
 
 // Throws SystemError for the calling thread's last error (errno or GetLastError), naming `what`.
 [[noreturn]] void ThrowLastError(const std::string& what);
+// The same, for a failure to open or read a file: of kind Unreadable where the fault lies with the
+// file itself rather than with this process (too many open files, no memory).
+[[noreturn]] void ThrowReadError(const std::string& what);
 // Throws SystemError of kind NotAFile for `path`.
 [[noreturn]] void ThrowNotAFile(const std::string& path);
 

@@ -12,6 +12,10 @@ unsigned AnsiCodePage();
 std::optional<std::string> ToAnsi(std::string_view utf8);
 std::string FromAnsi(std::string_view ansi);
 
+// The length of the valid UTF-8 sequence that starts at `at`, or 0 where none does (overlong
+// forms, surrogates and stray bytes are invalid).
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
+
 // UTF-8 and UTF-16 (little-endian code units); invalid input throws std::invalid_argument.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -6,20 +6,17 @@
 namespace platform {
 namespace {
 
+unsigned char At(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
+
+bool Continues(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
 char32_t DecodeOne(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-  if (extra < 0) throw std::invalid_argument("invalid UTF-8 text");
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) throw std::invalid_argument("invalid UTF-8 text");
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-    throw std::invalid_argument("invalid UTF-8 text");
-  i += extra + 1;
+  const std::size_t length = Utf8SequenceAt(s, i);
+  if (length == 0) throw std::invalid_argument("invalid UTF-8 text");
+  const unsigned char lead = At(s, i);
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (At(s, i + k) & 0x3F);
+  i += length;
   return c;
 }
 
@@ -42,6 +39,22 @@ void EncodeOne(char32_t c, std::string& out) {
 }
 
 }  // namespace
+
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
+  const unsigned char lead = At(s, i), second = At(s, i + 1);
+  if (i >= s.size()) return 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return Continues(second) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const bool ok = Continues(second) && !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F);
+    return ok && Continues(At(s, i + 2)) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const bool ok = Continues(second) && !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F);
+    return ok && Continues(At(s, i + 2)) && Continues(At(s, i + 3)) ? 4 : 0;
+  }
+  return 0;
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;

@@ -23,8 +23,8 @@ int Flags(OpenMode mode) {
     case OpenMode::Read: return O_RDONLY;
     case OpenMode::ReadWrite: return O_RDWR;
     case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::CreateNew:
-    case OpenMode::Temporary: return O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::Temporary: break;  // made by OpenTemporary
   }
   return O_RDONLY;
 }
@@ -38,16 +38,21 @@ int OpenTemporary(const std::string& folder, std::string& path) {
   return fd;
 }
 
+// A file under a lease (a Samba oplock) refuses a non-blocking open with EWOULDBLOCK; only a
+// regular file can be leased, so opening it again may wait.
 int OpenPath(const std::string& path, int flags, mode_t mode) {
   PathAt at(path);
-  return at.Ok() ? ::openat(at.Dir(), at.Name(), flags | kAlways, mode) : -1;
+  if (!at.Ok()) return -1;
+  const int fd = ::openat(at.Dir(), at.Name(), flags | kAlways, mode);
+  if (fd >= 0 || errno != EWOULDBLOCK) return fd;
+  return ::openat(at.Dir(), at.Name(), (flags | kAlways) & ~O_NONBLOCK, mode);
 }
 
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(-1), path_(path) {
   handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : OpenPath(path, Flags(mode), 0666);
-  if (handle_ < 0) ThrowLastError("Cannot open file \"" + path_ + "\"");
+  if (handle_ < 0) (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)("Cannot open file \"" + path_ + "\"");
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
     const int error = errno;
@@ -85,7 +90,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
   while (done < size) {
     const ssize_t n = ::read(static_cast<int>(handle_), static_cast<char*>(buffer) + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowLastError("Cannot read \"" + path_ + "\"");
+    if (n < 0) ThrowReadError("Cannot read \"" + path_ + "\"");
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -123,8 +128,12 @@ void File::Resize(std::uint64_t size) {
 
 FileInfo File::Info() const {
   struct stat st {};
-  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError("Cannot read the attributes of \"" + path_ + "\"");
   return InfoOf(st);
+}
+
+void File::Sync() {
+  if (::fsync(static_cast<int>(handle_)) != 0) ThrowLastError("Cannot write \"" + path_ + "\"");
 }
 
 }  // namespace platform

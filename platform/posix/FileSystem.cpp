@@ -1,6 +1,7 @@
 #include "../FileSystem.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -83,10 +84,18 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   return InfoOf(st);
 }
 
-void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
+std::optional<EntryKind> KindOf(const std::string& path) {
+  struct stat st {};
+  if (!StatAt(path, st, AT_SYMLINK_NOFOLLOW)) return std::nullopt;
+  if (!S_ISLNK(st.st_mode)) return KindOfMode(st.st_mode, false);
+  return StatAt(path, st, 0) ? KindOfMode(st.st_mode, true) : EntryKind::DanglingLink;
+}
+
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit, FolderLink link) {
   const std::string shown = folder.empty() ? "." : folder;
   PathAt at(shown);
-  const int fd = at.Ok() ? ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  const int noFollow = link == FolderLink::Refuse ? O_NOFOLLOW : 0;
+  const int fd = at.Ok() ? ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow) : -1;
   if (fd < 0) ThrowLastError("Cannot list the folder \"" + shown + "\"");
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
   if (!dir) {
@@ -111,6 +120,7 @@ LinkInfo ReadLink(const std::string& path) {
   struct stat st {};
   if (!at.Ok() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     ThrowLastError("Cannot read the link \"" + path + "\"");
+  if (!S_ISLNK(st.st_mode)) throw SystemError("\"" + path + "\" is no longer a link", EINVAL, ErrorKind::NotAFile);
   std::string target(static_cast<std::size_t>(std::max<off_t>(st.st_size, 64)), '\0');
   for (;;) {
     const ssize_t n = ::readlinkat(at.Dir(), at.Name(), target.data(), target.size());
@@ -141,6 +151,21 @@ void MoveFileOver(const std::string& from, const std::string& to) {
   PathAt source(from), target(to);
   if (!source.Ok() || !target.Ok() || ::renameat(source.Dir(), source.Name(), target.Dir(), target.Name()) != 0)
     ThrowLastError("Cannot replace \"" + to + "\"");
+}
+
+bool MoveFileIfFree(const std::string& from, const std::string& to) {
+  PathAt source(from), target(to);
+  if (source.Ok() && target.Ok()) {
+    if (::renameat2(source.Dir(), source.Name(), target.Dir(), target.Name(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    // A file system that cannot rename without replacing can still make a second name and drop the first.
+    if (errno == EINVAL && ::linkat(source.Dir(), source.Name(), target.Dir(), target.Name(), 0) == 0) {
+      RemoveFile(from);
+      return true;
+    }
+    if (errno == EEXIST) return false;
+  }
+  ThrowLastError("Cannot rename \"" + from + "\" to \"" + to + "\"");
 }
 
 void RemoveFile(const std::string& path) {

@@ -25,6 +25,23 @@ std::string FinalTarget(std::string path) {
   return path;  // a loop of links: creating the copy beside it reports what is wrong
 }
 
+// The old file's permissions, and for the superuser its owner, go to the copy before anything is
+// written into it, so that a private file is never readable by others on the way.
+void TakeOver(const std::string& copy, const struct stat& old) {
+  PathAt at(copy);
+  if (!at.Ok() || ::fchmodat(at.Dir(), at.Name(), old.st_mode & 07777, 0) != 0 ||
+      (::geteuid() == 0 && ::fchownat(at.Dir(), at.Name(), old.st_uid, old.st_gid, 0) != 0))
+    ThrowLastError("Cannot write \"" + copy + "\"");
+}
+
+void DiscardQuietly(const std::string& path) {
+  try {
+    RemoveFile(path);
+  } catch (const SystemError&) {
+    // The failure that left the copy behind is the one to report.
+  }
+}
+
 }  // namespace
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
@@ -37,22 +54,17 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     errno = EACCES;
     ThrowLastError("Cannot write \"" + target + "\"");
   }
-  const std::string fresh = target + ".new";
+  std::string fresh;
   try {
     {
-      File file(fresh, OpenMode::Create);
+      File file = CreateUniqueFile(target + ".", ".new", fresh);
+      if (exists) TakeOver(fresh, old);
       file.Write(bytes.data(), bytes.size());
+      file.Sync();
     }
-    PathAt copy(fresh);
-    if (exists && (!copy.Ok() || ::fchmodat(copy.Dir(), copy.Name(), old.st_mode & 07777, 0) != 0))
-      ThrowLastError("Cannot write \"" + fresh + "\"");
     MoveFileOver(fresh, target);
   } catch (const SystemError&) {
-    try {
-      RemoveFile(fresh);
-    } catch (const SystemError&) {
-      // The failure that left the copy behind is the one to report.
-    }
+    if (!fresh.empty()) DiscardQuietly(fresh);
     throw;
   }
 }

@@ -4,10 +4,32 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+ErrorKind KindOf(int code) {
+  return code == ENOENT || code == ENOTDIR ? ErrorKind::Missing : ErrorKind::Other;
+}
+
+bool IsTheFilesFault(int code) {
+  switch (code) {
+    case EACCES: case EPERM: case EIO: case ENXIO: case ENODEV: case ELOOP: case EOVERFLOW:
+    case ETXTBSY: case EWOULDBLOCK: case ESTALE: case EINVAL: case EISDIR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void ThrowLastError(const std::string& what) {
   const int code = errno;
-  const ErrorKind kind = code == ENOENT || code == ENOTDIR ? ErrorKind::Missing : ErrorKind::Other;
+  throw SystemError(what + ": " + std::strerror(code), code, KindOf(code));
+}
+
+void ThrowReadError(const std::string& what) {
+  const int code = errno;
+  const ErrorKind kind = IsTheFilesFault(code) ? ErrorKind::Unreadable : KindOf(code);
   throw SystemError(what + ": " + std::strerror(code), code, kind);
 }
 

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <atomic>
+
 #include "../Console.h"
 #include "WinString.h"
 
@@ -20,6 +22,21 @@ std::vector<std::string> Arguments(int, char**) {
 void PrepareConsole() {
   SetConsoleOutputCP(CP_UTF8);
 }
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+BOOL WINAPI OnInterrupt(DWORD) {
+  interrupted = true;
+  return TRUE;
+}
+
+}  // namespace
+
+void CatchInterrupts() { SetConsoleCtrlHandler(OnInterrupt, TRUE); }
+
+bool Interrupted() { return interrupted; }
 
 bool ErrorIsTerminal() {
   DWORD mode = 0;

@@ -50,7 +50,7 @@ File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path)
     const DWORD found = path_.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(SystemPath(path_).c_str());
     if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY)) ThrowNotAFile(path_);
     SetLastError(error);
-    ThrowLastError("Cannot open file \"" + path_ + "\"");
+    (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)("Cannot open file \"" + path_ + "\"");
   }
   handle_ = reinterpret_cast<std::intptr_t>(h);
   if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -84,7 +84,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(H(handle_), static_cast<char*>(buffer) + done, want, &got, nullptr))
-      ThrowLastError("Cannot read \"" + path_ + "\"");
+      ThrowReadError("Cannot read \"" + path_ + "\"");
     if (got == 0) break;
     done += got;
   }
@@ -133,7 +133,7 @@ void File::Resize(std::uint64_t size) {
 
 FileInfo File::Info() const {
   BY_HANDLE_FILE_INFORMATION data{};
-  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError("Cannot read the attributes of \"" + path_ + "\"");
   FileInfo info;
   info.attributes = data.dwFileAttributes & 0xFFFF;
   info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -141,32 +141,60 @@ FileInfo File::Info() const {
   return info;
 }
 
+namespace {
+
+// The file that `path` names once its links are followed, where it exists; else `path`.
+std::string FinalTarget(const std::string& path) {
+  HANDLE h = CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return path;
+  std::wstring target(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(h, target.data(), 32768, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(h);
+  if (n == 0 || n >= 32768) return path;
+  target.resize(n);
+  // The \\?\ form is the system's own; the user knows the path without it.
+  if (target.rfind(L"\\\\?\\UNC\\", 0) == 0) target = L"\\\\" + target.substr(8);
+  else if (target.rfind(L"\\\\?\\", 0) == 0) target = target.substr(4);
+  return Narrow(target);
+}
+
+}  // namespace
+
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const std::wstring target = SystemPath(path);
-  const DWORD old = GetFileAttributesW(target.c_str());
+  const std::string target = FinalTarget(path);
+  const DWORD old = GetFileAttributesW(SystemPath(target).c_str());
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (old & FILE_ATTRIBUTE_READONLY)) {
     SetLastError(ERROR_ACCESS_DENIED);
-    ThrowLastError("Cannot write \"" + path + "\"");
+    ThrowLastError("Cannot write \"" + target + "\"");
   }
-  const std::string fresh = path + ".new";
+  std::string fresh;
   try {
-    File file(fresh, OpenMode::Create);
+    File file = CreateUniqueFile(target + ".", ".new", fresh);
     file.Write(bytes.data(), bytes.size());
+    file.Sync();
   } catch (const SystemError&) {
-    DeleteFileW(SystemPath(fresh).c_str());
+    if (!fresh.empty()) DeleteFileW(SystemPath(fresh).c_str());
     throw;
   }
-  // ReplaceFileW gives the copy the old file's attributes and security; a new file is moved in.
-  const BOOL done = exists ? ReplaceFileW(target.c_str(), SystemPath(fresh).c_str(), nullptr,
-                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                           : MoveFileExW(SystemPath(fresh).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-  if (!done) {
-    const DWORD error = GetLastError();
-    DeleteFileW(SystemPath(fresh).c_str());
-    SetLastError(error);
-    ThrowLastError("Cannot write \"" + path + "\"");
-  }
+  if (!exists) return MoveFileOver(fresh, target);
+  // ReplaceFileW gives the copy the old file's attributes and security.
+  if (ReplaceFileW(SystemPath(target).c_str(), SystemPath(fresh).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr))
+    return;
+  const DWORD error = GetLastError();
+  // The old file is gone already and the copy still has its own name: it only needs moving in.
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) return MoveFileOver(fresh, target);
+  // Otherwise the old file is in place, and the copy goes; only when the old file was moved aside
+  // and the copy could not follow (1177) is the copy kept, for it holds the settings.
+  if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) DeleteFileW(SystemPath(fresh).c_str());
+  SetLastError(error);
+  ThrowLastError("Cannot write \"" + target + "\"");
+}
+
+void File::Sync() {
+  if (!FlushFileBuffers(H(handle_))) ThrowLastError("Cannot write \"" + path_ + "\"");
 }
 
 }  // namespace platform

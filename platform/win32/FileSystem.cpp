@@ -17,7 +17,9 @@ struct FindCloser {
 
 struct HandleCloser {
   HANDLE handle;
-  ~HandleCloser() { CloseHandle(handle); }
+  ~HandleCloser() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
 };
 
 std::string WithSeparator(const std::string& folder) {
@@ -36,10 +38,8 @@ EntryKind KindOf(const WIN32_FIND_DATAW& data, const std::string& full) {
   const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (!IsLink(data.dwFileAttributes, data.dwReserved0)) return folder ? EntryKind::Folder : EntryKind::File;
   if (folder) return EntryKind::FolderLink;
-  const HANDLE target = OpenForAttributes(full);
-  if (target == INVALID_HANDLE_VALUE) return EntryKind::DanglingLink;
-  CloseHandle(target);
-  return EntryKind::File;
+  const HandleCloser target{OpenForAttributes(full)};
+  return target.handle == INVALID_HANDLE_VALUE ? EntryKind::DanglingLink : EntryKind::File;
 }
 
 }  // namespace
@@ -60,11 +60,9 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   FileInfo info;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     // What a link leads to, as for every other use of the path.
-    const HANDLE h = OpenForAttributes(path);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    HandleCloser closer{h};
+    const HandleCloser link{OpenForAttributes(path)};
     BY_HANDLE_FILE_INFORMATION target{};
-    if (!GetFileInformationByHandle(h, &target)) return std::nullopt;
+    if (link.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(link.handle, &target)) return std::nullopt;
     data.dwFileAttributes = target.dwFileAttributes;
     data.nFileSizeHigh = target.nFileSizeHigh, data.nFileSizeLow = target.nFileSizeLow;
     data.ftLastWriteTime = target.ftLastWriteTime;
@@ -75,11 +73,26 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   return info;
 }
 
-void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit) {
+std::optional<EntryKind> KindOf(const std::string& path) {
+  WIN32_FIND_DATAW data{};
+  const HANDLE h = FindFirstFileExW(SystemPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  // A drive root has no entry of its own to find.
+  if (h == INVALID_HANDLE_VALUE) return FolderExists(path) ? std::optional(EntryKind::Folder) : std::nullopt;
+  FindCloser closer{h};
+  return KindOf(data, path);
+}
+
+void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit, FolderLink link) {
+  if (link == FolderLink::Refuse && KindOf(folder) == EntryKind::FolderLink) {
+    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    ThrowLastError("Cannot list the folder \"" + folder + "\"");
+  }
   WIN32_FIND_DATAW data{};
   const std::string prefix = WithSeparator(folder);
   HANDLE h = FindFirstFileExW(SystemPath(prefix + "*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                               nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  // An empty drive root lists nothing at all, not even "." and "..".
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && FolderExists(folder)) return;
   if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot list the folder \"" + folder + "\"");
   FindCloser closer{h};
   do {
@@ -110,18 +123,27 @@ bool CreateFolders(const std::string& path) {
   return FolderExists(path);
 }
 
-// A file that another program holds for a moment (a virus scanner, the search indexer, another
-// backup replacing it too) refuses to be replaced: the move is tried again for a while.
-void MoveFileOver(const std::string& from, const std::string& to) {
+namespace {
+
+// A file that another program holds for a moment (a virus scanner, the search indexer) refuses to
+// be moved: the move is tried again for a while. False when `to` exists and `flags` do not replace.
+bool Move(const std::string& from, const std::string& to, DWORD flags) {
   constexpr int kTries = 20;
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+    if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), flags)) return true;
     const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
     if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
-      ThrowLastError("Cannot replace \"" + to + "\"");
+      ThrowLastError("Cannot move \"" + from + "\" to \"" + to + "\"");
     Sleep(10 * attempt);
   }
 }
+
+}  // namespace
+
+void MoveFileOver(const std::string& from, const std::string& to) { Move(from, to, MOVEFILE_REPLACE_EXISTING); }
+
+bool MoveFileIfFree(const std::string& from, const std::string& to) { return Move(from, to, 0); }
 
 void RemoveFile(const std::string& path) {
   if (!DeleteFileW(SystemPath(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)

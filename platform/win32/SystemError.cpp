@@ -4,9 +4,28 @@
 #include "WinString.h"
 
 namespace platform {
+namespace {
 
-void ThrowLastError(const std::string& what) {
-  const DWORD code = GetLastError();
+ErrorKind KindOf(DWORD code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ErrorKind::Missing : ErrorKind::Other;
+}
+
+// Newer than the headers at hand: a file a virus scanner holds, a cloud file whose provider is not running.
+constexpr DWORD kVirusInfected = 225, kVirusDeleted = 226, kCloudProviderNotRunning = 362;
+
+bool IsTheFilesFault(DWORD code) {
+  switch (code) {
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_INVALID_NAME:
+    case ERROR_CANT_ACCESS_FILE: case ERROR_CRC: case ERROR_SECTOR_NOT_FOUND: case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE: case ERROR_IO_DEVICE: case ERROR_FILE_CHECKED_OUT: case kVirusInfected:
+    case kVirusDeleted: case ERROR_FILE_OFFLINE: case kCloudProviderNotRunning:
+      return true;
+    default:
+      return false;
+  }
+}
+
+[[noreturn]] void Throw(const std::string& what, DWORD code, ErrorKind kind) {
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
@@ -15,9 +34,19 @@ void ThrowLastError(const std::string& what) {
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
   if (message.empty()) message = L"system error " + std::to_wstring(code);
-  const ErrorKind kind =
-      code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ErrorKind::Missing : ErrorKind::Other;
   throw SystemError(what + ": " + Narrow(message), static_cast<int>(code), kind);
+}
+
+}  // namespace
+
+void ThrowLastError(const std::string& what) {
+  const DWORD code = GetLastError();
+  Throw(what, code, KindOf(code));
+}
+
+void ThrowReadError(const std::string& what) {
+  const DWORD code = GetLastError();
+  Throw(what, code, IsTheFilesFault(code) ? ErrorKind::Unreadable : KindOf(code));
 }
 
 void ThrowNotAFile(const std::string& path) {
