@@ -13,6 +13,7 @@ constexpr std::size_t kMostFilesAhead = 1024;
 
 CompressAhead::CompressAhead(std::vector<std::string> paths, int level, unsigned workers)
     : paths_(std::move(paths)), level_(level) {
+  workers_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {

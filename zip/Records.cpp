@@ -66,6 +66,12 @@ std::string FixedBytes(const R& r) {
 
 }  // namespace
 
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  Reader(bytes.substr(at, 4))(value);
+  return value;
+}
+
 TLocalFile LocalFromBytes(std::string_view fixed) { return FromBytes<TLocalFile>(fixed); }
 TCentralDirectoryFile CentralFromBytes(std::string_view fixed) { return FromBytes<TCentralDirectoryFile>(fixed); }
 TEndRecord EndFromBytes(std::string_view fixed) { return FromBytes<TEndRecord>(fixed); }

@@ -42,6 +42,11 @@ struct TEndRecord {
   std::uint16_t CommentLength = 0;
 };
 
+inline constexpr std::uint32_t kDescriptorSignature = 0x08074B50;
+
+// The little-endian 32-bit number at `at` of `bytes`, which must hold it.
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at);
+
 // The fixed part of each record from its bytes (which must be long enough), and back.
 TLocalFile LocalFromBytes(std::string_view fixed);
 TCentralDirectoryFile CentralFromBytes(std::string_view fixed);

@@ -63,6 +63,7 @@ void TZipArc::Close() {
   foundByScan_ = false;
   appendable_ = true;
   broken_ = false;
+  dropped_.clear();
   comment_.clear();
   end_ = TEndRecord{};
   ZipChange(zcClosed);
@@ -119,6 +120,7 @@ void TZipArc::TBatch::End() {
 
 void TZipArc::RequireWritable() const {
   if (!stream_ || !isZipFile_) throw EZipError("No archive is open");
+  if (readOnly_) throw EZipError("The archive \"" + fileName_ + "\" is read-only");
   if (broken_) throw EZipError("The archive's directory could not be written: nothing more is added");
   if (!appendable_)
     throw EZipError("Part of the archive could not be read: nothing is added to it, so that nothing is lost");
@@ -128,21 +130,21 @@ void TZipArc::RequireWritable() const {
 // can, and the error goes on.
 void TZipArc::WriteDirectory() {
   try {
-    WriteDirectoryOf(entries_.Count());
+    WriteDirectoryAt(end_.DirectoryOffset);
   } catch (...) {
     Salvage();
     throw;
   }
 }
 
-// Writes the central records of the first `count` entries, the end record and the comment after
-// the last of their local records, and cuts the file off behind them; the later entries are
-// dropped. The file is cut first, so that a full disk gets back the room of what is dropped.
-void TZipArc::WriteDirectoryOf(int count) {
-  if (count < entries_.Count()) {
-    end_.DirectoryOffset = entries_[count].CentralRecord.LocalHeaderOffset;
-    entries_.DropFrom(count);
-    stream_->SetSize(end_.DirectoryOffset);
+// Writes the central records, the end record and the comment at `offset`, and cuts the file off
+// behind them. Entries whose local records lie at or past `offset` are dropped first, and the
+// file cut there, so that a full disk gets back their room.
+void TZipArc::WriteDirectoryAt(std::uint64_t offset) {
+  if (offset < end_.DirectoryOffset) {
+    for (std::string& name : entries_.DropFrom(offset)) dropped_.push_back(std::move(name));
+    end_.DirectoryOffset = static_cast<std::uint32_t>(offset);
+    stream_->SetSize(offset);
   }
   directoryPending_ = true;
   std::string directory;
@@ -158,20 +160,23 @@ void TZipArc::WriteDirectoryOf(int count) {
   directoryPending_ = false;
 }
 
-// After a failed write: the directory of all entries, else of fewer and fewer of the first ones,
-// down to none. True when the file is a complete archive again; otherwise it is marked broken.
+// After a failed write: the directory of all entries, else of fewer and fewer of them, the last
+// in the file going first, down to none. True when the file is a complete archive again;
+// otherwise it is marked broken.
 bool TZipArc::Salvage() noexcept {
   if (!stream_) return false;
-  const int all = entries_.Count();
-  for (int drop = 0;; drop = drop == 0 ? 1 : drop * 2) {
-    const int count = std::max(all - drop, 0);
+  std::vector<std::uint64_t> starts;  // where each entry's local record begins, in file order
+  for (int i = 0; i < entries_.Count(); ++i) starts.push_back(entries_[i].CentralRecord.LocalHeaderOffset);
+  std::sort(starts.begin(), starts.end());
+  for (std::size_t drop = 0;; drop = drop == 0 ? 1 : drop * 2) {
+    const std::size_t keep = starts.size() - std::min(drop, starts.size());
     try {
-      WriteDirectoryOf(count);
+      WriteDirectoryAt(keep == starts.size() ? end_.DirectoryOffset : starts[keep]);
       return true;
     } catch (const std::exception&) {
       // The first failure is the one reported; each retry keeps fewer entries.
     }
-    if (count == 0) break;
+    if (keep == 0) break;
   }
   broken_ = true;
   return false;

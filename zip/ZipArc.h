@@ -117,7 +117,8 @@ class TZipArcEntries {
   void WritePrepared(TLocalFile& local, const TPreparedData& data, std::uint64_t offset);
   void WriteStored(TLocalFile& local, const std::string& data, std::uint64_t offset);
   bool HasFolder(const std::string& prefix);
-  void DropFrom(int index);
+  // Removes the entries whose local records begin at or past `offset`; returns their names.
+  std::vector<std::string> DropFrom(std::uint64_t offset);
 
   TZipArc& owner_;
   std::vector<TZipArcEntriesEntry> entries_;
@@ -173,6 +174,8 @@ class TZipArc {
   // True while the file on disk is a complete archive of the entries, as it always is between
   // operations unless writing its directory failed past repair.
   bool Intact() const { return !directoryPending_ && !broken_; }
+  // The entries given up since the archive was opened, because the file could not hold them.
+  const std::vector<std::string>& Dropped() const { return dropped_; }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   const std::string& FileName() const { return fileName_; }
@@ -218,7 +221,7 @@ class TZipArc {
  private:
   friend class TZipArcEntries;
   void WriteDirectory();
-  void WriteDirectoryOf(int count);
+  void WriteDirectoryAt(std::uint64_t offset);
   bool Salvage() noexcept;
   void RequireWritable() const;
   void RebuildInPlace();
@@ -233,6 +236,7 @@ class TZipArc {
   bool foundByScan_ = false;
   bool appendable_ = true;  // false when a scan left part of the file unread
   bool broken_ = false;     // the directory could not be written: the file is no archive
+  std::vector<std::string> dropped_;
   bool readOnly_ = false;
   bool changeBatch_ = false;      // no OnZipChange while set
   int openBatches_ = 0;

@@ -50,7 +50,7 @@ void Derive(TZipArcEntriesEntry& entry) {
 }
 
 bool IsSignature(std::string_view bytes, std::uint32_t signature) {
-  return bytes.size() >= 4 && EndFromBytes(Padded(std::string(bytes.substr(0, 4)), kEndSize)).Signature == signature;
+  return bytes.size() >= 4 && ReadU32(bytes, 0) == signature;
 }
 
 // The offset of the end record, searched from the end in windows of 256, 1,024 and 65,536
@@ -129,9 +129,14 @@ void TZipArcEntries::Reindex() {
   }
 }
 
-void TZipArcEntries::DropFrom(int index) {
-  entries_.erase(entries_.begin() + index, entries_.end());
+std::vector<std::string> TZipArcEntries::DropFrom(std::uint64_t offset) {
+  std::vector<std::string> names;
+  const auto past = [&](const TZipArcEntriesEntry& e) { return e.CentralRecord.LocalHeaderOffset >= offset; };
+  for (const TZipArcEntriesEntry& e : entries_)
+    if (past(e)) names.push_back(e.Name());
+  std::erase_if(entries_, past);
   Reindex();
+  return names;
 }
 
 void TZipArcEntries::ParseZip(TStream& stream) {
@@ -175,24 +180,16 @@ bool TZipArcEntries::ReadCentralDirectory(TStream& stream) {
 
 namespace {
 
-std::uint32_t U32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-  return value;
-}
-
-constexpr std::uint32_t kDescriptorSignature = 0x08074B50;
-
 // The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
 // signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there.
 std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, std::uint32_t compressed,
                                  std::uint32_t uncompressed) {
   const std::string b = Padded(stream.ReadAt(at, 24), 24);
-  const bool signed_ = U32(b, 0) == kDescriptorSignature;
+  const bool signed_ = ReadU32(b, 0) == kDescriptorSignature;
   const std::size_t first = signed_ ? 4 : 0;
-  if (U32(b, first) != crc || U32(b, first + 4) != compressed) return 0;
-  if (U32(b, first + 8) == uncompressed) return signed_ ? 16 : 12;
-  if (U32(b, first + 8) == 0 && U32(b, first + 12) == uncompressed && U32(b, first + 16) == 0)
+  if (ReadU32(b, first) != crc || ReadU32(b, first + 4) != compressed) return 0;
+  if (ReadU32(b, first + 8) == uncompressed) return signed_ ? 16 : 12;
+  if (ReadU32(b, first + 8) == 0 && ReadU32(b, first + 12) == uncompressed && ReadU32(b, first + 16) == 0)
     return signed_ ? 24 : 20;
   return 0;
 }
@@ -203,7 +200,7 @@ struct FoundDescriptor {
 
 bool StartsRecord(std::string_view bytes, std::size_t at) {
   if (at + 4 > bytes.size()) return false;
-  const std::uint32_t s = U32(bytes, at);
+  const std::uint32_t s = ReadU32(bytes, at);
   return s == kLocalSignature || s == kCentralSignature || s == kEndSignature;
 }
 
@@ -218,11 +215,11 @@ std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dat
     for (std::size_t i = 0; i < std::min<std::size_t>(kPiece, bytes.size()); ++i) {
       const std::uint64_t distance = from + i - dataStart;
       if (distance > 0xFFFFFFFFu) return std::nullopt;
-      if (i + 16 <= bytes.size() && U32(bytes, i) == kDescriptorSignature && U32(bytes, i + 8) == distance)
-        return FoundDescriptor{U32(bytes, i + 4), U32(bytes, i + 8), U32(bytes, i + 12), 16};
-      if (i + 12 <= bytes.size() && U32(bytes, i + 4) == distance &&
+      if (i + 16 <= bytes.size() && ReadU32(bytes, i) == kDescriptorSignature && ReadU32(bytes, i + 8) == distance)
+        return FoundDescriptor{ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), ReadU32(bytes, i + 12), 16};
+      if (i + 12 <= bytes.size() && ReadU32(bytes, i + 4) == distance &&
           (from + i + 12 == size || StartsRecord(bytes, i + 12)))
-        return FoundDescriptor{U32(bytes, i), U32(bytes, i + 4), U32(bytes, i + 8), 12};
+        return FoundDescriptor{ReadU32(bytes, i), ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), 12};
     }
   }
   return std::nullopt;

@@ -27,16 +27,15 @@ namespace {
 
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
 constexpr int kMostEntries = 0xFFFF;
-constexpr bool kUnixHost = platform::kArchiveHost == 3;
 
 std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
-std::uint32_t FolderAttributes() { return kUnixHost ? (040755u << 16) | 0x10 : 0x10; }
+std::uint32_t FolderAttributes() { return platform::kArchivesHoldUnixModes ? (040755u << 16) | 0x10 : 0x10; }
 
 // A file's external attributes: its DOS attributes, and on Unix hosts its mode above them.
 std::uint32_t FileAttributes(const platform::FileInfo& info) {
-  return (kUnixHost ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
+  return (platform::kArchivesHoldUnixModes ? info.unixMode << 16 : 0) | (info.attributes & 0xFFFF);
 }
 
 // A symbolic link's: the Unix link type with every permission, as links carry none of their own.
@@ -96,7 +95,7 @@ std::uint64_t TZipArcEntries::EntrySource::Length() const {
 }
 
 TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
-  owner_.RequireWritable();
+  owner_.RequireWritable();  // before the file is looked for: no archive, no lookup
   std::optional<platform::File> file = platform::OpenToRead(fileName);
   if (!file) return nullptr;  // vanished since it was listed
   return &AddOpenFile(newName, std::move(*file));
@@ -207,7 +206,7 @@ void TZipArcEntries::WritePrepared(TLocalFile& local, const TPreparedData& data,
   arc.stream_->Write(ToBytes(local) + data.bytes.substr(0, local.CompressedSize));
 }
 
-// Writes data as it is, without compression.
+// Data kept as it is, as a link's target is.
 void TZipArcEntries::WriteStored(TLocalFile& local, const std::string& data, std::uint64_t offset) {
   local.Crc32 = data.empty() ? 0 : Crc32(0, data.data(), data.size());
   local.CompressedSize = local.UncompressedSize = static_cast<std::uint32_t>(data.size());

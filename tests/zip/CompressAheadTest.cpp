@@ -46,6 +46,7 @@ TEST(CompressAhead, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer maps too much for a limit on the address space";
 #endif
+  if (platform::kHasDrives) GTEST_SKIP() << "Windows sets no limit on a process's address space";
   TempFolder folder;
   std::vector<std::string> paths;
   for (int i = 0; i < 20; ++i) paths.push_back(folder.Write("f" + std::to_string(i), std::string(1000 + i, 'x')));
@@ -57,7 +58,7 @@ TEST(CompressAhead, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
         for (std::size_t i = 0; i < paths.size(); ++i) (void)ahead.Take(i);
         std::exit(0);
       },
-      testing::ExitedWithCode(platform::kHasDrives ? 2 : 0), "");
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/SystemError.h"
 #include "support/ArchiveCheck.h"
+#include "support/TempFolder.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow {
@@ -109,6 +110,27 @@ TEST(WriteFailure, DestructorsNeverThrowWhenTheDirectoryCannotBeWritten) {
   EXPECT_TRUE(f.arc->Intact());
   EXPECT_LT(test::EntryData(f.disk->Bytes()).size(), 20u);
   f.arc.reset();  // and destroyed with nothing pending
+}
+
+// Giving up entries goes by their place in the file, last first, whatever order the directory
+// lists them in: what is kept is whole.
+TEST(WriteFailure, EntriesAreGivenUpInTheFilesOrderNotTheDirectorys) {
+  const std::string reversed = test::ReadFile(std::string(FERNSTOW_CRAFTED) + "directory_reversed.zip");
+  auto disk = std::make_unique<FullDisk>(reversed.size());
+  FullDisk* raw = disk.get();
+  raw->Write(reversed);
+  TZipArc arc;
+  arc.StoreFolders = false;
+  arc.LoadFromStream(std::move(disk));
+  ASSERT_EQ(arc.Entries()[0].Name(), "r3.txt");
+  raw->SetCapacity(reversed.size() - 120);  // less room than the archive took
+  EXPECT_THROW(Add(arc, "new.txt", "x"), platform::SystemError);
+  EXPECT_TRUE(arc.Intact());
+  const auto data = test::EntryData(raw->Bytes());
+  EXPECT_GE(data.size(), 1u);
+  EXPECT_EQ(data.count("r3.txt"), 0u);  // the last in the file goes first
+  for (const auto& [name, content] : data) EXPECT_TRUE(content.starts_with("record " + name.substr(1, 1))) << name;
+  EXPECT_EQ(arc.Dropped().size(), 5u - data.size());  // the new entry among them
 }
 
 // A medium that takes no more writes at all: not even an empty directory can be written, so the

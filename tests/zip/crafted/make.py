@@ -69,3 +69,19 @@ lost = bytearray(data[:data.find(b"PK\x01\x02")])
 second_end = lost.find(b"PK\x07\x08", lost.find(b"PK\x07\x08") + 4)
 del lost[second_end:second_end + 4]
 open("descriptor_lost.zip", "wb").write(bytes(lost[:second_end + 12]) + b"\x00garbage, no record")
+
+# The central directory in the reverse of the file's order, as some writers leave it: the last
+# local record is named first.
+plain = io.BytesIO()
+with zipfile.ZipFile(plain, "w") as z:
+    entries(z, [(f"r{i}.txt", (f"record {i} " * 30).encode(), zipfile.ZIP_DEFLATED) for i in range(4)])
+data = bytearray(plain.getvalue())
+end = data.rfind(b"PK\x05\x06")
+count, size, offset = struct.unpack_from("<HII", data, end + 10)
+records, at = [], offset
+for _ in range(count):
+    n, e, c = struct.unpack_from("<HHH", data, at + 28)
+    records.append(bytes(data[at:at + 46 + n + e + c]))
+    at += 46 + n + e + c
+data[offset:offset + size] = b"".join(reversed(records))
+open("directory_reversed.zip", "wb").write(data)
