@@ -68,4 +68,17 @@ std::string FreeZipName(const std::string& path) {
   return stem + "-" + std::to_string(number) + ext;
 }
 
+// A file name has at most 255 bytes: a long archive name is shortened in its pending form, at
+// the start of a character.
+std::string PendingPrefix(const std::string& path) {
+  constexpr std::size_t kLongest = 255 - 1 - 1 - 8 - (sizeof kPendingSuffix - 1);
+  std::string name = FileNamePart(path);
+  if (name.size() > kLongest) {
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return FolderPart(path) + "." + name + ".";
+}
+
 }  // namespace fernstow

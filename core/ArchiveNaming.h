@@ -20,4 +20,10 @@ std::string ArchiveName(const std::vector<std::string>& folders, const std::stri
 // neither taken nor below a number already used.
 std::string FreeZipName(const std::string& path);
 
+// While a backup writes its archive, the file is named by this prefix of the archive's path, eight
+// hexadecimal digits and kPendingSuffix: hidden where a leading dot hides, never matched by the
+// numbering of "NAME-*.zip", and one job's told apart from another's by the digits.
+inline constexpr char kPendingSuffix[] = ".part";
+std::string PendingPrefix(const std::string& path);
+
 }  // namespace fernstow

@@ -33,6 +33,13 @@ void WriteEmptyArchive(TZipArc& arc, const std::string& path) {
   arc.CreateZip(file);
 }
 
+// A path's stored name when no folder holds the whole selection (folders on two drives): from
+// its root on, the drive letter or server as its first folder, so that nothing collides.
+std::string RootlessName(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 1) + path.substr(2);
+  return path.substr(std::min(path.find_first_not_of(platform::kSeparator), path.size()));
+}
+
 }  // namespace
 
 void BackupJob::SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
@@ -43,20 +50,30 @@ void BackupJob::SetJob(const std::string& zipFile, const std::string& baseDir, c
   cfg_ = cfg;
 }
 
-// The selected folders, each once: one that lies inside another is walked as part of it.
+// Whether walking `outer` reaches `inner`: every folder on the way, `inner` included, is a folder
+// of its own (no link) that the Dir setting lets in.
+bool BackupJob::WalkedAsPartOf(const std::string& inner, const std::string& outer) const {
+  if (!IsWithin(inner, outer) || SamePath(inner, outer)) return false;
+  for (std::string step = inner; step.size() > outer.size(); step = WithoutTrailingSeparator(FolderPart(step))) {
+    if (platform::KindOf(step) != platform::EntryKind::Folder || IsExcludedDir(FileNamePart(step), cfg_)) return false;
+  }
+  return true;
+}
+
+// The selected folders, each once: one that the walk of another reaches is walked as part of it.
 std::vector<std::string> BackupJob::WalkedFolders() const {
   std::vector<std::string> walked;
   for (std::size_t i = 0; i < folders_.size(); ++i) {
-    bool inside = false;
-    for (std::size_t j = 0; j < folders_.size() && !inside; ++j)
-      inside = j != i && IsWithin(folders_[i], folders_[j]) && (!SamePath(folders_[i], folders_[j]) || j < i);
-    if (!inside) walked.push_back(folders_[i]);
+    bool covered = false;
+    for (std::size_t j = 0; j < folders_.size() && !covered; ++j)
+      covered = j != i && (WalkedAsPartOf(folders_[i], folders_[j]) || (j < i && SamePath(folders_[i], folders_[j])));
+    if (!covered) walked.push_back(folders_[i]);
   }
   return walked;
 }
 
-FileList BackupJob::Collect(Breather& breather) {
-  FileList listed;
+std::vector<ListedFile> BackupJob::Collect(Breather& breather) {
+  std::vector<ListedFile> listed;
   for (const std::string& folder : WalkedFolders()) CollectFiles(folder, listed, skipped_, breather, cfg_);
   return listed;
 }
@@ -64,18 +81,16 @@ FileList BackupJob::Collect(Breather& breather) {
 // The listed files that the extension rules let in, with their stored names: relative to the
 // deepest folder that holds every selected folder, so that folders of one name from different
 // parents stay apart, and a selection from one parent unpacks into its own folders.
-BackupJob::Admitted BackupJob::Admit(FileList listed) const {
+BackupJob::Admitted BackupJob::Admit(std::vector<ListedFile> listed) const {
   const std::size_t nameStart = CommonFolder(folders_).size();
   Admitted admitted;
-  for (std::size_t i = 0; i < listed.paths.size(); ++i) {
-    std::string& path = listed.paths[i];
-    if (IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_)) {
+  for (ListedFile& file : listed) {
+    if (IsExcludedExt(file.path, cfg_) || IsExcludedUserExt(file.path, cfg_)) {
       ++admitted.excluded;
       continue;
     }
-    admitted.names.push_back(path.substr(nameStart));
-    admitted.paths.push_back(std::move(path));
-    admitted.links.push_back(listed.links[i]);
+    admitted.names.push_back(nameStart > 0 ? file.path.substr(nameStart) : RootlessName(file.path));
+    admitted.files.push_back(std::move(file));
   }
   return admitted;
 }
@@ -92,85 +107,97 @@ void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breath
   };
 }
 
-// Adds one admitted file, or reports why it could not be read; false when it was skipped.
-bool BackupJob::AddOne(TZipArc& arc, const Admitted& files, std::size_t i, CompressAhead& ahead) {
-  const std::string& path = files.paths[i];
-  const std::string& name = files.names[i];
+// Adds one admitted file, or reports why it could not be read; nullptr when it was skipped.
+const TZipArcEntriesEntry* BackupJob::AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
+                                             const TPreparedData* prepared) {
   try {
-    if (files.links[i]) {
-      arc.Entries().AddLink(name, platform::ReadLink(path));
-    } else if (const std::optional<TPreparedData> prepared = ahead.Take(i)) {
-      arc.Entries().AddPrepared(name, *prepared);
-    } else {
-      arc.Entries().AddOpenFile(name, platform::File(path, platform::OpenMode::Read));
-    }
+    if (file.isLink) return &arc.Entries().AddLink(name, platform::ReadLink(file.path));
+    if (prepared) return &arc.Entries().AddPrepared(name, *prepared);
+    return &arc.Entries().AddOpenFile(name, platform::File(file.path, platform::OpenMode::Read));
   } catch (const platform::SystemError& error) {
-    if (error.Kind() == platform::ErrorKind::Other) throw;
-    // Gone since the walk, or no longer a regular file: left out, and said so.
-    const bool gone = error.Kind() == platform::ErrorKind::Missing;
-    skipped_.push_back({path, gone ? SkipReason::Vanished : SkipReason::NotAFile, ""});
-    return false;
+    // Gone since the walk, no longer what it was, or unreadable: left out, and said so. Any other
+    // failure, such as the archive's own, stops the job.
+    switch (error.Kind()) {
+      case platform::ErrorKind::Missing: skipped_.push_back({file.path, SkipReason::Vanished, ""}); break;
+      case platform::ErrorKind::NotAFile: skipped_.push_back({file.path, SkipReason::NotAFile, ""}); break;
+      case platform::ErrorKind::Unreadable: skipped_.push_back({file.path, SkipReason::Unreadable, error.what()}); break;
+      case platform::ErrorKind::Other: throw;
+    }
+    return nullptr;
   }
-  return true;
 }
 
 // Adds the files in order in one batch, while the coming ones are compressed ahead.
-void BackupJob::AddAll(TZipArc& arc, const Admitted& files, Breather& breather) {
+void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather) {
   TZipArc::TBatch batch(arc);
-  std::vector<std::string> ahead = files.paths;
-  for (std::size_t i = 0; i < ahead.size(); ++i)
-    if (files.links[i]) ahead[i].clear();  // a link is stored as a link, never read
+  std::vector<std::string> ahead;
+  ahead.reserve(admitted.files.size());
+  for (const ListedFile& file : admitted.files) ahead.push_back(file.isLink ? "" : file.path);  // links are not read
   CompressAhead compressor(std::move(ahead), ZlibLevel(arc.CompressionType()), CompressThreads);
-  for (std::size_t i = 0; i < files.paths.size(); ++i) {
-    progress_.taken = files.excluded + i;
-    progress_.current = files.names[i];
+  for (std::size_t i = 0; i < admitted.files.size(); ++i) {
+    progress_.taken = admitted.excluded + i;
+    progress_.current = admitted.names[i];
     progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
-    if (!AddOne(arc, files, i, compressor)) continue;
-    const TZipArcEntriesEntry& entry = arc.Entries()[arc.Entries().Count() - 1];
-    progress_.bytesRead += entry.CentralRecord.UncompressedSize;
+    const std::optional<TPreparedData> prepared = compressor.Take(i);
+    const TZipArcEntriesEntry* entry = AddOne(arc, admitted.files[i], admitted.names[i], prepared ? &*prepared : nullptr);
+    if (!entry) continue;
+    progress_.bytesRead += entry->CentralRecord.UncompressedSize;
     progress_.bytesWritten = arc.EndRecord().DirectoryOffset;
   }
   batch.End();
-  progress_.taken = files.excluded + files.paths.size();
+  progress_.taken = admitted.excluded + admitted.files.size();
+}
+
+// Closes the archive and gives it its name, also after an error, unless it could not be
+// completed; entries the archive had to give up are reported.
+void BackupJob::Finish(TZipArc& arc, PendingArchive& pending) {
+  const bool intact = arc.Intact();
+  progress_.entries = static_cast<std::size_t>(arc.Entries().Count());
+  for (const std::string& name : arc.Dropped()) skipped_.push_back({name, SkipReason::Dropped, ""});
+  arc.Close();
+  if (!intact) return;
+  written_ = pending.Path();  // where the archive stays when it cannot take its name
+  pending.Keep();
+  written_ = pending.Path();
 }
 
 JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   if (zipFile_.empty() || folders_.empty()) return JobOutcome::NoJob;
   progress_ = JobProgress{};
   skipped_.clear();
+  written_.clear();
+  if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
+  if (!platform::FolderExists(baseDir_ + platform::kSeparator))
+    throw JobError("The base folder \"" + baseDir_ + platform::kSeparator + "\" is not an accessible folder");
+  PendingArchive pending(zipFile_);
   Breather breather([this, &carrier] {
     if (carrier.breathe) carrier.breathe(progress_);
   });
-  FileList listed = Collect(breather);
-  progress_.listed = listed.paths.size();
-  const Admitted files = Admit(std::move(listed));
-  if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
+  std::vector<ListedFile> listed = Collect(breather);
+  progress_.listed = listed.size();
+  const Admitted admitted = Admit(std::move(listed));
 
   TZipArc arc;
   arc.ReplaceSameName = false;  // a new archive: every file is an entry of its own
-  PendingArchive pending(zipFile_);
   WriteEmptyArchive(arc, pending.Path());
-  if (!platform::FolderExists(baseDir_ + platform::kSeparator)) {
-    pending.Keep();
-    throw JobError("The base folder \"" + baseDir_ + platform::kSeparator + "\" is not an accessible folder");
-  }
   Report(arc, carrier, breather);
   arc.Open(pending.Path());
   if (!arc.IsZipFile()) throw JobError("The new archive \"" + pending.Path() + "\" could not be read back");
   try {
-    AddAll(arc, files, breather);
+    AddAll(arc, admitted, breather);
+  } catch (const JobCancelled&) {
+    arc.Close();  // stopped on purpose: the pending file goes, and no archive is left
+    throw;
   } catch (...) {
-    // Stopped by an error: what was stored is kept, unless the archive could not be completed.
-    const bool intact = arc.Intact();
-    progress_.entries = static_cast<std::size_t>(arc.Entries().Count());
-    arc.Close();
-    if (intact) pending.Keep();
+    try {
+      Finish(arc, pending);
+    } catch (const platform::SystemError&) {
+      // The error that stopped the job is the one reported; Written() says where the archive is.
+    }
     throw;
   }
-  progress_.entries = static_cast<std::size_t>(arc.Entries().Count());
-  arc.Close();
-  pending.Keep();
+  Finish(arc, pending);
   return JobOutcome::Written;
 }
 

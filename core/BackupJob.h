@@ -3,6 +3,7 @@
 // into one new archive. It knows no window; its carrier shows what it reports.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,8 +15,10 @@
 namespace fernstow {
 
 class Breather;
-class CompressAhead;
+class PendingArchive;
 class TZipArc;
+struct TZipArcEntriesEntry;
+struct TPreparedData;
 
 // Where a running job stands, for its carrier's progress display.
 struct JobProgress {
@@ -35,6 +38,12 @@ struct JobCarrier {
   std::function<void(const JobProgress&)> breathe;       // let the user interface breathe
 };
 
+// Thrown by a carrier's breathe to stop the job: it ends at once and leaves no archive.
+class JobCancelled : public std::runtime_error {
+ public:
+  JobCancelled() : std::runtime_error("Stopped before the backup was complete") {}
+};
+
 enum class JobOutcome {
   NoJob,           // no target or no folder: nothing done
   NoTargetFolder,  // the target's folder could not be created: nothing written
@@ -47,11 +56,14 @@ class BackupJob {
   void SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
               const TCfg& cfg);
 
-  // Runs the job to its end. The archive is written under a temporary name beside the target
-  // and takes the target's name when done. A file that cannot be read, an archive that cannot
-  // be written or a base folder that is not there stops the job with an exception; the target
-  // then holds every entry stored before.
+  // Runs the job to its end. The archive is written under a pending name beside the target and
+  // takes the target's name when done. A base folder that is not there stops the job with an
+  // exception before anything is written; a file that cannot be read or an archive that cannot
+  // be written stops it with an exception, and the target then holds every entry stored before.
   JobOutcome Run(const JobCarrier& carrier);
+  // Where the job left its archive: the target, or the pending file when that could not take the
+  // target's name; empty when it left none.
+  const std::string& Written() const { return written_; }
 
   const std::string& ZipFile() const { return zipFile_; }
   const std::string& BaseDir() const { return baseDir_; }
@@ -66,17 +78,19 @@ class BackupJob {
 
  private:
   struct Admitted {
-    std::vector<std::string> paths;
+    std::vector<ListedFile> files;
     std::vector<std::string> names;  // stored names
-    std::vector<bool> links;
     std::size_t excluded = 0;        // listed files the extension rules left out
   };
+  bool WalkedAsPartOf(const std::string& inner, const std::string& outer) const;
   std::vector<std::string> WalkedFolders() const;
-  FileList Collect(Breather& breather);
-  Admitted Admit(FileList listed) const;
+  std::vector<ListedFile> Collect(Breather& breather);
+  Admitted Admit(std::vector<ListedFile> listed) const;
   void Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
-  void AddAll(TZipArc& arc, const Admitted& files, Breather& breather);
-  bool AddOne(TZipArc& arc, const Admitted& files, std::size_t i, CompressAhead& ahead);
+  void AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather);
+  const TZipArcEntriesEntry* AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
+                                    const TPreparedData* prepared);
+  void Finish(TZipArc& arc, PendingArchive& pending);
 
   std::string zipFile_;
   std::string baseDir_;
@@ -84,6 +98,7 @@ class BackupJob {
   TCfg cfg_;
   JobProgress progress_;
   std::vector<Skipped> skipped_;
+  std::string written_;
 };
 
 }  // namespace fernstow

@@ -36,23 +36,24 @@ SkipReason SpecialReason(EntryKind kind) {
 
 // Walked with a stack of its own rather than by recursion, so that no depth of folders can
 // exhaust the thread's stack.
-void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped, Breather& breather,
-                  const TCfg& cfg) {
+void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::vector<Skipped>& skipped,
+                  Breather& breather, const TCfg& cfg) {
   std::vector<Level> stack;
-  const auto enter = [&](const std::string& folder) {
+  const auto enter = [&](const std::string& folder, platform::FolderLink link) {
     Level level{folder, {}, 0};
     try {
-      platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+      const auto keep = [&](const platform::DirEntry& entry) {
         breather.Tick();
         level.entries.push_back(entry);
-      });
+      };
+      platform::ForEachEntry(folder, keep, link);
     } catch (const platform::SystemError& error) {
       skipped.push_back({folder, SkipReason::UnreadableFolder, error.what()});
       return;
     }
     stack.push_back(std::move(level));
   };
-  enter(dir);
+  enter(dir, platform::FolderLink::Follow);
   while (!stack.empty()) {
     Level& level = stack.back();
     if (level.next == level.entries.size()) {
@@ -63,16 +64,14 @@ void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& 
     const std::string path = Join(level.folder, entry.name);
     const bool link = entry.kind == EntryKind::FolderLink || entry.kind == EntryKind::DanglingLink;
     if (entry.kind == EntryKind::File) {
-      list.paths.push_back(path);
-      list.links.push_back(false);
+      list.push_back({path, false});
     } else if ((entry.kind == EntryKind::Folder || entry.kind == EntryKind::FolderLink) &&
                IsExcludedDir(entry.name, cfg)) {
       continue;
     } else if (entry.kind == EntryKind::Folder) {
-      enter(path);
-    } else if (link && platform::kArchivesHoldLinks) {
-      list.paths.push_back(path);
-      list.links.push_back(true);
+      enter(path, platform::FolderLink::Refuse);
+    } else if (link && platform::kArchivesHoldUnixModes) {
+      list.push_back({path, true});
     } else {
       skipped.push_back({path, SpecialReason(entry.kind), ""});
     }

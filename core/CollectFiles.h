@@ -9,10 +9,10 @@
 
 namespace fernstow {
 
-// What the walk found to store: full paths, and which of them are links to store as links.
-struct FileList {
-  std::vector<std::string> paths;
-  std::vector<bool> links;
+// A file the walk found to store: its full path, and whether it is a link to store as a link.
+struct ListedFile {
+  std::string path;
+  bool isLink = false;
 };
 
 // Appends every file below `dir` (no trailing separator) to `list`, depth first in the order the
@@ -20,8 +20,9 @@ struct FileList {
 // is a Dir word are left out with all below them; `dir` itself never is. Links to folders are
 // never entered: where archives hold links they are listed as links, as are links to nothing;
 // elsewhere they are skipped. FIFOs, sockets, devices and folders that cannot be listed are
-// skipped; everything skipped goes to `skipped`. `breather` ticks at every entry.
-void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped, Breather& breather,
+// skipped, and so is a subfolder that became a link since it was listed; everything skipped goes
+// to `skipped`. `breather` ticks at every entry.
+void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::vector<Skipped>& skipped, Breather& breather,
                   const TCfg& cfg);
 
 }  // namespace fernstow

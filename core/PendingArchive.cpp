@@ -1,41 +1,14 @@
 #include "PendingArchive.h"
 
-#include <chrono>
-#include <cstdio>
-#include <random>
-
-#include "PathText.h"
+#include "ArchiveNaming.h"
 #include "platform/File.h"
 #include "platform/SystemError.h"
 
 namespace fernstow {
-namespace {
 
-constexpr int kTries = 100;
-
-// ".Alpha_20261212.zip.1a2b3c4d.part": hidden where a leading dot hides, never matched by the
-// numbering of "Alpha_20261212-*.zip", and told apart from another job's by its number.
-std::string PendingName(const std::string& finalPath, std::mt19937& random) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%08x", static_cast<unsigned>(random()));
-  return FolderPart(finalPath) + "." + FileNamePart(finalPath) + "." + number + ".part";
-}
-
-}  // namespace
-
-PendingArchive::PendingArchive(std::string finalPath) : finalPath_(std::move(finalPath)) {
-  std::mt19937 random(static_cast<unsigned>(std::random_device{}()) ^
-                      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  for (int attempt = 1;; ++attempt) {
-    path_ = PendingName(finalPath_, random);
-    try {
-      platform::File(path_, platform::OpenMode::CreateNew);
-      return;
-    } catch (const platform::SystemError&) {
-      // Another job's file of the same number: try another; any other failure repeats.
-      if (attempt == kTries || !platform::LookUp(path_)) throw;
-    }
-  }
+PendingArchive::PendingArchive(std::string finalPath)
+    : finalPath_(std::move(finalPath)), replace_(platform::LookUp(finalPath_).has_value()) {
+  platform::CreateUniqueFile(PendingPrefix(finalPath_), kPendingSuffix, path_);
 }
 
 PendingArchive::~PendingArchive() {
@@ -43,13 +16,29 @@ PendingArchive::~PendingArchive() {
   try {
     platform::RemoveFile(path_);
   } catch (const platform::SystemError&) {
-    // The error that ended the job is the one to report; a file left here is named as temporary.
+    // The error that ended the job is the one to report; a file left here is named as pending.
   }
 }
 
+// When the file cannot take a name, it stays as it is: it holds the only copy of the backup.
 void PendingArchive::Keep() {
-  platform::MoveFileOver(path_, finalPath_);
+  constexpr int kTries = 100;
   kept_ = true;
+  try {
+    std::string target = finalPath_;
+    if (replace_) {
+      platform::MoveFileOver(path_, target);
+    } else {
+      for (int attempt = 1; !platform::MoveFileIfFree(path_, target); ++attempt) {
+        if (attempt == kTries) throw platform::SystemError("No free name for \"" + finalPath_ + "\"", 0);
+        target = FreeZipName(finalPath_);
+      }
+    }
+    path_ = target;
+  } catch (const platform::SystemError& error) {
+    throw platform::SystemError(std::string(error.what()) + "; the archive is kept as \"" + path_ + "\"", error.Code(),
+                                error.Kind());
+  }
 }
 
 }  // namespace fernstow

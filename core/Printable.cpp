@@ -2,33 +2,27 @@
 
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace fernstow {
 namespace {
 
-unsigned char At(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
-
-bool Continues(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
-
-// The length of the valid UTF-8 sequence at `i`, or 0 (overlong forms and surrogates are invalid).
-std::size_t SequenceAt(std::string_view s, std::size_t i) {
-  const unsigned char lead = At(s, i), second = At(s, i + 1);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return Continues(second) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const bool ok = Continues(second) && !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F);
-    return ok && Continues(At(s, i + 2)) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const bool ok = Continues(second) && !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F);
-    return ok && Continues(At(s, i + 2)) && Continues(At(s, i + 3)) ? 4 : 0;
-  }
-  return 0;
+// C0, DEL and C1 controls, and the characters that move or turn text on a terminal: the line and
+// paragraph separators and the direction marks, embeddings, overrides and isolates, with which a
+// name could show as another ("txt.exe" as "exe.txt").
+bool IsControl(std::string_view piece) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(piece[i]); };
+  if (piece.size() == 1) return byte(0) < 0x20 || byte(0) == 0x7F;
+  if (piece.size() == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;  // U+0080 to U+009F
+  if (piece.size() != 3 || byte(0) != 0xE2) return false;
+  if (byte(1) == 0x80) return byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE);
+  return byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9;  // U+2066 to U+2069
 }
 
-bool IsControl(std::string_view s, std::size_t i, std::size_t length) {
-  const unsigned char lead = At(s, i);
-  if (length == 1) return lead < 0x20 || lead == 0x7F;
-  return length == 2 && lead == 0xC2 && At(s, i + 1) <= 0x9F;  // U+0080 to U+009F
+// A backslash that starts what reads as an escape is escaped itself, so that no name prints
+// like another; every other backslash, such as a Windows separator, stays as it is.
+bool StartsEscape(std::string_view text, std::size_t i) {
+  return text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
 }
 
 void Escape(std::string& out, std::string_view bytes) {
@@ -45,9 +39,9 @@ std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = SequenceAt(text, i);
+    const std::size_t length = platform::Utf8SequenceAt(text, i);
     const std::string_view piece = text.substr(i, length == 0 ? 1 : length);
-    if (length == 0 || IsControl(text, i, length)) Escape(out, piece);
+    if (length == 0 || IsControl(piece) || StartsEscape(text, i)) Escape(out, piece);
     else out += piece;
     i += piece.size();
   }

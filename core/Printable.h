@@ -6,8 +6,9 @@
 
 namespace fernstow {
 
-// `text` with every control character (C0, DEL, C1) and every byte that is not part of valid
-// UTF-8 written as \xHH; all else as it is.
+// `text` with every control character (C0, DEL, C1, and those that turn the direction of text),
+// every byte that is not part of valid UTF-8 and every backslash followed by "x" written as \xHH;
+// all else as it is.
 std::string Printable(std::string_view text);
 
 }  // namespace fernstow

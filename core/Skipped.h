@@ -8,15 +8,17 @@ enum class SkipReason {
   Fifo,              // special files are never read
   Socket,
   Device,
-  NotAFile,          // became something other than a regular file before its turn
+  NotAFile,          // no longer what the walk found (a file, a link) when its turn came
+  Unreadable,        // a file that could not be read: no permission, held by another program
   FolderLink,        // a link to a folder, which is never followed
   DanglingLink,      // a link to nothing
   UnreadableFolder,  // a folder that could not be listed
   Vanished,          // gone before its turn
+  Dropped,           // stored, then given up when the archive could not hold it (a full disk)
 };
 
 struct Skipped {
-  std::string path;
+  std::string path;    // the full path; for an entry given up, its stored name
   SkipReason reason;
   std::string detail;  // the system's message, where it said one
 };

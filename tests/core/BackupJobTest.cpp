@@ -231,28 +231,52 @@ TEST(BackupJob, FilesThatVanishOrChangeKindBeforeTheirTurnAreSkippedOutLoud) {
   EXPECT_EQ(skipped.at(changed), SkipReason::NotAFile);
 }
 
-TEST(BackupJob, AnUnreadableFileStopsTheJobWithACompleteArchiveOfWhatCameBefore) {
-  TempFolder t;
-  t.Write("A/first.txt", "first");
-  t.MakeFolder("B");
-  test::Unreadable held(t.Path("B/held.txt"));
-  const std::string zip = t.Path("out.zip");
-  EXPECT_ANY_THROW(Backup(zip, {t.Path("A"), t.Path("B")}));
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/first.txt"}));
-  EXPECT_FALSE(Read(zip).bad);
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(test::FsPath(t.Path()))) left.push_back(test::Utf8(e.path().filename()));
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"A", "B", "out.zip"}));
+// The files of a folder, sorted.
+std::vector<std::string> FolderContents(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(test::FsPath(folder))) names.push_back(test::Utf8(e.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-TEST(BackupJob, AMissingBaseFolderIsAnErrorAfterTheEmptyArchive) {
+// A file held by another program, or without permission, is left out and reported; the files
+// after it are still stored.
+TEST(BackupJob, AnUnreadableFileIsSkippedOutLoudAndTheRestStored) {
+  TempFolder t;
+  t.Write("A/first.txt", "first");
+  t.Write("B/sub/later.txt", "later");
+  test::Unreadable held(t.Path("B/held.txt"));
+  const std::string zip = t.Path("out.zip");
+  const JobRun run = Backup(zip, {t.Path("A"), t.Path("B")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/first.txt", "B/", "B/sub/", "B/sub/later.txt"}));
+  EXPECT_FALSE(Read(zip).bad);
+  ASSERT_EQ(run.skipped.size(), 1u);
+  EXPECT_EQ(run.skipped[0].path, t.Path("B/held.txt"));
+  EXPECT_EQ(run.skipped[0].reason, SkipReason::Unreadable);
+  EXPECT_NE(run.skipped[0].detail.find("held.txt"), std::string::npos);
+  EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A", "B", "out.zip"}));
+}
+
+// Nothing is written, and no file of the target's name replaced, for a job that cannot run.
+TEST(BackupJob, AMissingBaseFolderIsAnErrorBeforeAnythingIsWritten) {
   TempFolder t;
   t.Write("A/a.txt", "a");
+  t.Write("out.zip", "an older archive");
   BackupJob job;
   job.SetJob(t.Path("out.zip"), t.Path("no such base"), {t.Path("A")}, TestCfg());
   EXPECT_ANY_THROW(job.Run({}));
-  EXPECT_EQ(test::ReadFile(t.Path("out.zip")).size(), 22u);
+  EXPECT_EQ(test::ReadFile(t.Path("out.zip")), "an older archive");
+  EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A", "out.zip"}));
+}
+
+// A carrier that stops the job (the command line on Ctrl-C) leaves no archive and no pending file.
+TEST(BackupJob, AStoppedJobLeavesNothing) {
+  TempFolder t;
+  for (int i = 0; i < 20; ++i) t.Write("A/f" + std::to_string(i), "data");
+  JobCarrier carrier;
+  carrier.addItem = [](const std::string&) { throw JobCancelled(); };
+  EXPECT_THROW(Backup(t.Path("out.zip"), {t.Path("A")}, TestCfg(), carrier), JobCancelled);
+  EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A"}));
 }
 
 // Random bytes, so that the deflate output passes 64 KiB and compression reports progress.
@@ -364,7 +388,7 @@ TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
   const JobRun run = Backup(zip, {t.Path("A")});
   const Contents got = Read(zip);
   EXPECT_EQ(got.entries.at("A/link.txt"), Expected("data"));
-  if (!platform::kArchivesHoldLinks) {
+  if (!platform::kArchivesHoldUnixModes) {
     EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/link.txt", "A/real/", "A/real/data.txt"}));
     ASSERT_EQ(run.skipped.size(), 2u);
     return;
@@ -403,21 +427,51 @@ TEST(BackupJob, SpecialFilesAreSkippedOutLoudAndNeverRead) {
 
 // Two backups of one folder into one archive name at once: each writes its own file and gives it
 // the name when complete, so the name always holds a complete archive and nothing is left over.
-TEST(BackupJob, SimultaneousBackupsOfOneFolderEachWriteACompleteArchive) {
+// Two backups of one folder begun at once under one free name: each writes its own file, and the
+// one that finishes second takes the next number instead of replacing the first one's archive.
+// Nothing is left over.
+TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
   TempFolder t;
   for (int i = 0; i < 40; ++i) t.Write("P/d" + std::to_string(i % 4) + "/f" + std::to_string(i), Noise(3000 + i, i));
-  const std::string zip = t.Path("P_20261212.zip");
+  std::vector<std::string> expected = {"P"};
   for (int pair = 0; pair < 20; ++pair) {
-    std::thread first([&] { EXPECT_NO_THROW(Backup(zip, {t.Path("P")})); });
-    std::thread second([&] { EXPECT_NO_THROW(Backup(zip, {t.Path("P")})); });
+    const std::string name = "P_" + std::to_string(100 + pair);
+    std::thread first([&] { EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")})); });
+    std::thread second([&] { EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")})); });
     first.join();
     second.join();
-    EXPECT_EQ(test::EntryData(test::ReadFile(zip)).size(), 45u) << "pair " << pair;  // and five folders
+    for (const std::string& zip : {name + ".zip", name + "-1.zip"}) {
+      EXPECT_EQ(test::EntryData(test::ReadFile(t.Path(zip))).size(), 45u) << zip;  // 40 files, 5 folders
+      expected.push_back(zip);
+    }
   }
-  std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(test::FsPath(t.Path()))) left.push_back(test::Utf8(e.path().filename()));
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"P", "P_20261212.zip"}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderContents(t.Path()), expected);
+}
+
+// A selected folder that the walk of another selected folder would not reach, behind a link or a
+// Dir word, is walked on its own.
+TEST(BackupJob, ANestedSelectionIsWalkedOnItsOwnWhereTheOuterWalkWouldNotReachIt) {
+  TempFolder t;
+  t.Write("A/plain/in.txt", "reached");
+  t.Write("A/Debug/Wanted/w.txt", "wanted");  // Debug is a Dir word
+  t.Write("Elsewhere/B/b.txt", "behind a link");
+  bool linked = true;
+  try {
+    std::filesystem::create_directory_symlink(test::FsPath(t.Path("Elsewhere")), test::FsPath(t.Path("A/lnk")));
+  } catch (const std::filesystem::filesystem_error&) {
+    linked = false;
+  }
+  std::vector<std::string> selection = {t.Path("A"), t.Path("A/plain"), t.Path("A/Debug/Wanted")};
+  if (linked) selection.push_back(t.Path("A/lnk/B"));
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, selection);
+  const auto data = test::EntryData(test::ReadFile(zip));
+  EXPECT_EQ(data.count("A/plain/in.txt"), 1u);  // once: the nested selection is part of A
+  EXPECT_EQ(data.at("A/Debug/Wanted/w.txt"), "wanted");
+  if (linked) {
+    EXPECT_EQ(data.at("A/lnk/B/b.txt"), "behind a link");
+  }
 }
 
 // Paths longer than the system's limit for one call are walked and stored whole.
