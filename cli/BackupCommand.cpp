@@ -22,8 +22,10 @@ struct BackupArgs {
 
 std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::string& why) {
   BackupArgs parsed;
+  bool options = true;  // until "--", after which every argument is a folder
   for (const std::string& arg : args) {
-    if (arg == "--quiet" || arg == "-q") parsed.quiet = true;
+    if (options && arg == "--") options = false;
+    else if (options && (arg == "--quiet" || arg == "-q")) parsed.quiet = true;
     else if (!platform::FolderExists(arg)) why = "not a folder: " + Printable(arg);
     else parsed.folders.push_back(platform::FullPath(arg));
   }
@@ -77,7 +79,10 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   ProgressLine line(!parsed->quiet && platform::ErrorIsTerminal());
   JobCarrier carrier;
   if (!parsed->quiet) carrier.addItem = [&](const std::string& name) { std::printf("%s\n", Printable(name).c_str()); };
-  carrier.breathe = [&](const JobProgress& progress) { line.Show(progress); };
+  carrier.breathe = [&](const JobProgress& progress) {
+    if (platform::Interrupted()) throw JobCancelled();
+    line.Show(progress);
+  };
   const auto start = std::chrono::steady_clock::now();
   try {
     if (job.Run(carrier) == JobOutcome::NoTargetFolder) {
@@ -85,19 +90,23 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
       std::fprintf(stderr, "fernstow: cannot create the folder of %s\n", Printable(job.ZipFile()).c_str());
       return kFailure;
     }
+  } catch (const JobCancelled& stopped) {
+    line.Clear();
+    std::fprintf(stderr, "fernstow: %s\n", stopped.what());
+    return kInterrupted;
   } catch (const std::exception& error) {
     line.Clear();
-    if (platform::LookUp(job.ZipFile())) std::printf("%s\n", Printable(job.ZipFile()).c_str());
+    if (!job.Written().empty()) std::printf("%s\n", Printable(job.Written()).c_str());
     std::fflush(stdout);
     PrintSkipped(job);
     std::fprintf(stderr, "fernstow: %s\n", Printable(error.what()).c_str());
     return kFailure;
   }
   line.Clear();
-  std::printf("%s\n", Printable(job.ZipFile()).c_str());
+  std::printf("%s\n", Printable(job.Written()).c_str());
   std::fflush(stdout);
   PrintSkipped(job);
-  const auto archive = platform::LookUp(job.ZipFile());
+  const auto archive = platform::LookUp(job.Written());
   if (!parsed->quiet) PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start);
   return job.SkippedItems().empty() ? kSuccess : kSkipped;
 }

@@ -12,6 +12,7 @@ enum ExitStatus {
   kNotAnArchive = 3,  // list: the file is no ZIP archive
   kSkipped = 4,       // here, backup: the archive is complete, but some items were skipped (on stderr)
   kDamaged = 5,       // list: the archive is damaged; what could be read is listed (a warning on stderr)
+  kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left
 };
 
 // The usage text, for --help and for bad usage.

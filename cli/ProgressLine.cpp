@@ -38,7 +38,7 @@ void ProgressLine::Show(const JobProgress& p) {
   } else {
     const int percent = p.currentTotal > 0 ? static_cast<int>(p.currentDone * 100 / p.currentTotal) : 0;
     std::snprintf(text, sizeof text, "%zu done, %zu to do  %s %d%%  in %s, out %s", p.taken, p.listed - p.taken,
-                  Printable(Tail(p.current, kNameRoom)).c_str(), percent, Bytes(p.bytesRead).c_str(),
+                  Tail(Printable(p.current), kNameRoom).c_str(), percent, Bytes(p.bytesRead).c_str(),
                   Bytes(p.bytesWritten).c_str());
   }
   Draw(text);

@@ -22,6 +22,8 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
   const auto eq = assignment.find('=');
   if (eq == std::string::npos) return "\"" + assignment + "\" is not Key=value";
   const std::string key = LowerAscii(assignment.substr(0, eq)), value = assignment.substr(eq + 1);
+  // A line break would end the value's line in the settings file and begin another key.
+  if (value.find_first_of("\r\n") != std::string::npos) return "a setting cannot hold a line break";
   for (const auto& flag : kFlagKeys) {
     if (LowerAscii(flag.name) != key) continue;
     const auto on = FlagValue(value);

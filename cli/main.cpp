@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Commands.h"
+#include "core/Printable.h"
 #include "platform/Console.h"
 #include "settings/Settings.h"
 
@@ -54,10 +55,17 @@ int main(int argc, char** argv) {
   }
   const auto found = commands.find(command);
   if (found == commands.end()) return BadUsage("unknown command \"" + command + "\"");
+  platform::CatchInterrupts();
+  int status = kFailure;
   try {
-    return found->second(rest);
+    status = found->second(rest);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "fernstow: %s\n", error.what());
-    return kFailure;
+    std::fprintf(stderr, "fernstow: %s\n", fernstow::Printable(error.what()).c_str());
   }
+  // Output that did not arrive (a full disk, a closed pipe) is a failure like any other.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "fernstow: the output could not be written\n");
+    if (status == kSuccess || status == kSkipped) status = kFailure;
+  }
+  return status;
 }

@@ -95,14 +95,14 @@ if [ -z "$runner" ]; then
   grep -q '^5 files, 3 folders, .* read, .* written (.*%), .* s' "$work/tty"; check "a summary at the end" 0 $?
   run here missing 2>/dev/null; check "a folder that is not there exits 2" 2 $?
 
-  # Nothing keeps the superuser from an ordinary file: a write-only kernel setting stands in.
+  # A file that cannot be read is skipped and named; the rest is stored. Nothing keeps the
+  # superuser from an ordinary file: a write-only kernel setting stands in.
   mkdir "$tree/Later"
+  printf 'later\n' >"$tree/Later/after.txt"
   if [ "$(id -u)" = 0 ]; then ln -s /proc/sys/vm/drop_caches "$tree/Later/zz.unreadable"; else install -m 000 /dev/null "$tree/Later/zz.unreadable"; fi
-  run here Alpha Later >"$work/out" 2>"$work/err"; check "an unreadable file exits 1" 1 $?
-  grep -q 'zz.unreadable' "$work/err"; check "the error names the file" 0 $?
-  partial=$(tail -1 "$work/out")
-  [ -f "$partial" ]; check "the partial archive's path is printed" 0 $?
-  judge "$partial" >/dev/null
+  run here Alpha Later >"$work/out" 2>"$work/err"; check "an unreadable file: status 4" 4 $?
+  grep -q 'skipped, a file that cannot be read: .*zz.unreadable' "$work/err"; check "an unreadable file: named on stderr" 0 $?
+  judge "$(tail -1 "$work/out")" | grep -q '^Later/after.txt$'; check "an unreadable file: the rest is stored" 0 $?
 fi
 
 finish backup

@@ -56,7 +56,33 @@ kill -9 $pid 2>/dev/null
 wait $pid 2>/dev/null
 [ ! -e "Big_$today.zip" ]; check "killed: nothing under the dated name" 0 $?
 "$fernstow" here --quiet Big >"$work/out"; check "killed: the next backup takes the plain name" "$tree/Big_$today.zip" "$(cat "$work/out")"
-rm -rf Big ".Big_$today.zip."*.part Big_*.zip
+rm -f ".Big_$today.zip."*.part Big_*.zip
+
+# Interrupted (Ctrl-C, or asked to end), a backup stops in order: no archive, no pending file.
+for signal in INT TERM; do
+  "$fernstow" here --quiet Big >/dev/null 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 1 200); do compgen -G ".Big_$today.zip.*.part" >/dev/null && break; sleep 0.05; done
+  kill -$signal $pid
+  wait $pid; check "interrupted by SIG$signal: status 130" 130 $?
+  check "interrupted by SIG$signal: nothing left" "" "$(compgen -G "*Big_$today*")"
+done
+
+# Output that cannot be delivered ends nothing half-way: the backup completes, and says it failed.
+"$fernstow" here Big >/dev/full 2>"$work/err"; check "a full output: status 1" 1 $?
+grep -q 'the output could not be written' "$work/err"; check "a full output: said on stderr" 0 $?
+unzip -tqq "Big_$today.zip" >/dev/null; check "a full output: the archive is whole" 0 $?
+rm -f Big_*.zip
+"$fernstow" here Big | head -c 1 >/dev/null
+status=${PIPESTATUS[0]}  # 0, or 1 when the pipe closed before the output went; never killed (141)
+[ "$status" = 0 ] || [ "$status" = 1 ]; check "a closed pipe: the command is not killed ($status)" 0 $?
+unzip -tqq "Big_$today.zip" >/dev/null; check "a closed pipe: the archive is whole" 0 $?
+rm -rf Big Big_*.zip
+
+# "--" ends the options: a folder may be named like one.
+mkdir -- -q && printf 'x\n' >-q/x.txt
+"$fernstow" here -- -q >"$work/out" 2>/dev/null; check "--: a folder named -q is backed up" 0 $?
+check "--: its archive" "$tree/-q_$today.zip" "$(tail -1 "$work/out")"
 
 # A full disk while writing: an error, and a valid archive of the entries before.
 mkdir -p Full small
@@ -89,6 +115,10 @@ grep -q 'not a regular file' "$work/err"; check "list: the error says why" 0 $?
 "$fernstow" list "$crafted/descriptors_no_end.zip" >"$work/out" 2>"$work/err"; check "list: a damaged archive exits 5" 5 $?
 check "list: its entries are listed" "entries: 3" "$(tail -1 "$work/out")"
 grep -q 'warning: .* found by scanning' "$work/err"; check "list: with a warning" 0 $?
+
+# A line break in a value would make another key of the settings file.
+"$fernstow" settings $'Ext=bak\nBackupDir=/elsewhere' 2>"$work/err"; check "settings: a line break is refused" 2 $?
+grep -q 'line break' "$work/err"; check "settings: the error says why" 0 $?
 
 # A relative backup folder is made full when set, and refused when found in the file.
 "$fernstow" settings BackupDir=rel >/dev/null
