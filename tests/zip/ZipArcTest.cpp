@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
@@ -120,6 +121,25 @@ TEST(ZipArc, WithoutReplacingEveryAdditionIsAnEntryOfItsOwn) {
   std::vector<std::string> names;
   for (int i = 0; i < arc.Entries().Count(); ++i) names.push_back(arc.Entries()[i].Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Src/", "Src/README", "src/", "src/readme", "src/other"}));
+}
+
+// A read-only archive opens for reading only; additions are refused before anything is tried,
+// and the archive stays whole.
+TEST(ZipArc, AReadOnlyArchiveIsReadButNotWritten) {
+  TempFolder folder;
+  TZipArc arc;
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "a.txt", "kept", {2020, 1, 1, 0, 0, 0});
+  arc.Close();
+  std::filesystem::permissions(test::FsPath(path), std::filesystem::perms::owner_read);
+  const std::string before = ReadFile(path);
+  arc.Open(path);
+  EXPECT_TRUE(arc.ReadOnly());
+  EXPECT_THROW(AddText(arc, "b.txt", "refused", {2020, 1, 1, 0, 0, 0}), EZipError);
+  EXPECT_TRUE(arc.Intact());
+  arc.Close();
+  EXPECT_EQ(ReadFile(path), before);
+  std::filesystem::permissions(test::FsPath(path), std::filesystem::perms::owner_all);
 }
 
 TEST(ZipArc, OpeningAMissingOrForeignFile) {
