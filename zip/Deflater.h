@@ -2,16 +2,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 #include "Stream.h"
+#include "platform/Error.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
 // A deflate call failed: "Error".
-class ECompressionError : public std::runtime_error {
+class ECompressionError : public Error {
  public:
-  ECompressionError() : std::runtime_error("Error") {}
+  ECompressionError() : Error(en::kDeflateFailed) {}
 };
 
 struct DeflateResult {

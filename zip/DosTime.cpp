@@ -21,13 +21,12 @@ DosDateTime ToDos(const platform::DateTime& t) {
           static_cast<std::uint16_t>((t.year - 1980) << 9 | t.month << 5 | t.day)};
 }
 
-platform::DateTime FromDos(DosDateTime dos) {
+std::optional<platform::DateTime> FromDos(DosDateTime dos) {
   platform::DateTime t{1980 + (dos.date >> 9), (dos.date >> 5) & 15, dos.date & 31,
                        dos.time >> 11,         (dos.time >> 5) & 63, (dos.time & 31) * 2};
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
       t.second > 59)
-    throw std::invalid_argument("invalid DOS date and time " + std::to_string(dos.date) + "/" +
-                                std::to_string(dos.time));
+    return std::nullopt;
   return t;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 
-#include "platform/FileSystem.h"
+#include "platform/DateTime.h"
 
 namespace fernstow {
 
@@ -13,8 +13,8 @@ struct DosDateTime {
 // A local date and time in DOS form; a time before 1980 or after 2107, which DOS cannot hold,
 // becomes the nearest one it can.
 DosDateTime ToDos(const platform::DateTime& t);
-// The date and time a DOS date and time stand for (seconds come back even). Throws
-// std::invalid_argument for one that is no calendar date and clock time.
-platform::DateTime FromDos(DosDateTime dos);
+// The date and time a DOS date and time stand for (seconds come back even); nullopt for one that
+// is no calendar date and clock time.
+std::optional<platform::DateTime> FromDos(DosDateTime dos);
 
 }  // namespace fernstow

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
+
+#include "ZipError.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
@@ -20,7 +22,7 @@ void CopyRange(TStream& from, std::uint64_t at, std::uint64_t size, TStream& to,
   for (std::uint64_t done = 0; done < size;) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size - done));
     const std::string piece = from.ReadAt(at + done, want);
-    if (piece.size() < want) throw std::runtime_error("The archive ends inside an entry's data");
+    if (piece.size() < want) throw EZipError(en::kDataCutShort);
     to.Seek(toAt + done);
     to.Write(piece);
     done += piece.size();

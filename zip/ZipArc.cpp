@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ZipNames.h"
+#include "ZipReading.h"
 #include "platform/FileSystem.h"
+#include "lang/English.h"
 
 namespace fernstow {
-
-std::string TZipArcEntriesEntry::Name() const { return ReadName(CentralRecord.FileName, CentralRecord.Flags); }
 
 TZipArc::TZipArc() : entries_(*this) {}
 
@@ -33,29 +33,40 @@ void TZipArc::Open(const std::string& fileName) {
 
 void TZipArc::LoadFromFile(const std::string& fileName) {
   const auto info = platform::LookUp(fileName);
-  if (!info) throw EZipError("File \"" + fileName + "\" not found!");
+  if (!info) throw EZipError(en::FileNotFound(fileName));
   const bool readOnly = (info->attributes & platform::attr::kReadOnly) != 0;
   auto stream = std::make_unique<TFileStream>(fileName, readOnly ? platform::OpenMode::Read : platform::OpenMode::ReadWrite);
   readOnly_ = readOnly;
   LoadFromStream(std::move(stream));
 }
 
+// Reads the archive stream into the directory again.
+void TZipArc::Reread() {
+  ArchiveRead read = ReadArchive(*stream_, [this](int current, int total) {
+    if (OnZipOpen) OnZipOpen(*this, current, total);
+  });
+  directory_ = std::move(read.directory);
+  isZipFile_ = read.isZipFile;
+  badEntries_ = read.badEntries;
+  foundByScan_ = read.foundByScan;
+  appendable_ = read.appendable;
+}
+
 void TZipArc::LoadFromStream(std::unique_ptr<TStream> stream) {
   stream_ = std::move(stream);
   try {
-    entries_.ParseZip(*stream_);
+    Reread();
   } catch (...) {  // a file that cannot be read is an error, and the component is left closed
     Close();
     throw;
   }
-  isZipFile_ = entries_.IsZipFile();
   if (!isZipFile_) Close();
   ZipChange(zcLoaded);
 }
 
 void TZipArc::Close() {
   if (directoryPending_) Salvage();
-  entries_.Clear();
+  directory_.Clear();
   stream_.reset();
   isZipFile_ = false;
   readOnly_ = false;
@@ -64,8 +75,6 @@ void TZipArc::Close() {
   appendable_ = true;
   broken_ = false;
   dropped_.clear();
-  comment_.clear();
-  end_ = TEndRecord{};
   ZipChange(zcClosed);
 }
 
@@ -76,12 +85,13 @@ void TZipArc::SetActive(bool active) {
 }
 
 std::vector<std::string> TZipArc::Comment() const {
+  const std::string& comment = directory_.Comment();
   std::vector<std::string> lines;
   std::size_t start = 0;
-  while (start < comment_.size()) {
-    std::size_t end = comment_.find('\n', start);
-    if (end == std::string::npos) end = comment_.size();
-    std::string line = comment_.substr(start, end - start);
+  while (start < comment.size()) {
+    std::size_t end = comment.find('\n', start);
+    if (end == std::string::npos) end = comment.size();
+    std::string line = comment.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
     start = end + 1;
@@ -92,16 +102,16 @@ std::vector<std::string> TZipArc::Comment() const {
 void TZipArc::SetComment(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  if (text == comment_ || !stream_) return;  // without an archive there is no comment to keep
+  if (text == directory_.Comment() || !stream_) return;  // without an archive there is no comment to keep
   RequireWritable();
-  if (text.size() > 0xFFFF) throw EZipError("The archive comment is longer than 65,535 bytes");
-  comment_ = std::move(text);
+  if (text.size() > 0xFFFF) throw EZipError(en::kCommentTooLong);
+  directory_.SetComment(std::move(text));
   WriteDirectory();
 }
 
 std::vector<std::string> TZipArc::FileNames() const {
   std::vector<std::string> names;
-  for (int i = 0; i < entries_.Count(); ++i) names.push_back(ToDosName(entries_[i].Name()));
+  for (int i = 0; i < directory_.Count(); ++i) names.push_back(ToDosName(directory_[i].Name()));
   return names;
 }
 
@@ -119,44 +129,33 @@ void TZipArc::TBatch::End() {
 }
 
 void TZipArc::RequireWritable() const {
-  if (!stream_ || !isZipFile_) throw EZipError("No archive is open");
-  if (readOnly_) throw EZipError("The archive \"" + fileName_ + "\" is read-only");
-  if (broken_) throw EZipError("The archive's directory could not be written: nothing more is added");
-  if (!appendable_)
-    throw EZipError("Part of the archive could not be read: nothing is added to it, so that nothing is lost");
+  if (!stream_ || !isZipFile_) throw EZipError(en::kNoArchiveOpen);
+  if (readOnly_) throw EZipError(en::ArchiveReadOnly(fileName_));
+  if (broken_) throw EZipError(en::kDirectoryLost);
+  if (!appendable_) throw EZipError(en::kPartUnread);
 }
 
 // Writes the central directory and end record of every entry; when that fails, writes what it
 // can, and the error goes on.
 void TZipArc::WriteDirectory() {
   try {
-    WriteDirectoryAt(end_.DirectoryOffset);
+    WriteDirectoryAt(directory_.End().DirectoryOffset);
   } catch (...) {
     Salvage();
     throw;
   }
 }
 
-// Writes the central records, the end record and the comment at `offset`, and cuts the file off
-// behind them. Entries whose local records lie at or past `offset` are dropped first, and the
-// file cut there, so that a full disk gets back their room.
+// Writes the directory at `offset`. Entries whose local records lie at or past `offset` are
+// dropped first, and the file cut there, so that a full disk gets back their room.
 void TZipArc::WriteDirectoryAt(std::uint64_t offset) {
-  if (offset < end_.DirectoryOffset) {
-    for (std::string& name : entries_.DropFrom(offset)) dropped_.push_back(std::move(name));
-    end_.DirectoryOffset = static_cast<std::uint32_t>(offset);
+  if (offset < directory_.End().DirectoryOffset) {
+    for (std::string& name : directory_.DropFrom(offset)) dropped_.push_back(std::move(name));
+    directory_.End().DirectoryOffset = static_cast<std::uint32_t>(offset);
     stream_->SetSize(offset);
   }
   directoryPending_ = true;
-  std::string directory;
-  for (int i = 0; i < entries_.Count(); ++i) directory += ToBytes(entries_[i].CentralRecord);
-  end_.Signature = kEndSignature;
-  end_.EntriesOnDisk = end_.TotalEntries = static_cast<std::uint16_t>(entries_.Count());
-  end_.DirectorySize = static_cast<std::uint32_t>(directory.size());
-  end_.CommentLength = static_cast<std::uint16_t>(comment_.size());
-  endOffset_ = std::uint64_t{end_.DirectoryOffset} + directory.size();
-  stream_->Seek(end_.DirectoryOffset);
-  stream_->Write(directory + ToBytes(end_) + comment_);
-  stream_->SetSize(stream_->Position());
+  directory_.Write(*stream_);
   directoryPending_ = false;
 }
 
@@ -166,12 +165,12 @@ void TZipArc::WriteDirectoryAt(std::uint64_t offset) {
 bool TZipArc::Salvage() noexcept {
   if (!stream_) return false;
   std::vector<std::uint64_t> starts;  // where each entry's local record begins, in file order
-  for (int i = 0; i < entries_.Count(); ++i) starts.push_back(entries_[i].CentralRecord.LocalHeaderOffset);
+  for (int i = 0; i < directory_.Count(); ++i) starts.push_back(directory_[i].CentralRecord.LocalHeaderOffset);
   std::sort(starts.begin(), starts.end());
   for (std::size_t drop = 0;; drop = drop == 0 ? 1 : drop * 2) {
     const std::size_t keep = starts.size() - std::min(drop, starts.size());
     try {
-      WriteDirectoryAt(keep == starts.size() ? end_.DirectoryOffset : starts[keep]);
+      WriteDirectoryAt(keep == starts.size() ? directory_.End().DirectoryOffset : starts[keep]);
       return true;
     } catch (const std::exception&) {
       // The first failure is the one reported; each retry keeps fewer entries.

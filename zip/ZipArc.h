@@ -1,24 +1,25 @@
 #pragma once
-// The archive component: creates a ZIP file, opens one, and adds entries to it in place.
+// The archive component: creates a ZIP file, opens one, and adds entries to it in place. It is a
+// facade over parts that each hold their own state: the reading of an archive (ZipReading), the
+// directory (ZipDirectory) and the writing of entries (EntryWriter).
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "CompressAhead.h"
-#include "Deflater.h"
-#include "DosTime.h"
-#include "Records.h"
+#include "EntryWriter.h"
+#include "PreparedData.h"
 #include "Stream.h"
+#include "ZipDirectory.h"
+#include "ZipEntry.h"
+#include "ZipError.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 
 namespace fernstow {
 
 enum TZipSaveMethod { FastSave, RebuildAll };
-enum TZipCompressionType { ctNormal, ctMaximum, ctFast, ctSuperFast, ctNone, ctUnknown };
 enum TOverwriteAction { oaSkip, oaSkipAll, oaOverwrite, oaOverwriteAll };
 
 // ChangeType values of OnZipChange.
@@ -38,36 +39,10 @@ using TOnRemoveItems = std::function<void(TZipArc& sender, std::int64_t current,
 using TOnDecompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnOverwriteFile = std::function<void(TZipArc& sender, std::string& fileName, TOverwriteAction& action)>;
 
-// The archive component's own failures: a missing archive, an addition past the format's limits.
-class EZipError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct TZipArcEntriesEntry {
-  TCentralDirectoryFile CentralRecord;
-  TLocalFile LocalRecord;
-  bool IsEncrypted = false;
-  bool IsFolder = false;
-  platform::DateTime Date;
-  TZipCompressionType CompressionType = ctUnknown;
-  bool Selected = false;
-  std::uint32_t DescriptorLength = 0;  // the data descriptor behind the data: 0, 12 or 16 bytes
-  std::string Name() const;  // the stored name as UTF-8
-};
-
-// The bytes of an entry's local record: header, name and extra field as the local header itself
-// gives them, the data, and the data descriptor. An entry without a local header is sized by its
-// central record.
-std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry);
-
+// The component's entries, and the ways to add and remove them.
 class TZipArcEntries {
  public:
-  explicit TZipArcEntries(TZipArc& owner) : owner_(owner) {}
-
-  // Reads every entry of `stream`; IsZipFile() then says whether it was read as an archive.
-  void ParseZip(TStream& stream);
-  bool IsZipFile() const { return isZipFile_; }
+  explicit TZipArcEntries(TZipArc& arc) : arc_(arc) {}
 
   // Adds the file found under `fileName`, stored under `newName`, with the time and attributes
   // read together with its bytes; nullptr when there is none.
@@ -88,45 +63,11 @@ class TZipArcEntries {
   int IndexOf(const std::string& name) const;
   void Remove(int index);
 
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const TZipArcEntriesEntry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
-  void Clear();
+  int Count() const;
+  const TZipArcEntriesEntry& operator[](int index) const;
 
  private:
-  friend class TZipArc;
-  // What an entry's data comes from: a stream to compress, data compressed ahead, or bytes to
-  // store as they are.
-  struct EntrySource {
-    TStream* stream = nullptr;
-    const TPreparedData* prepared = nullptr;
-    const std::string* stored = nullptr;
-    std::uint64_t Length() const;
-  };
-  TZipArcEntriesEntry& Append(TCentralDirectoryFile record);
-  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
-                               const EntrySource& source);
-  bool ReadCentralDirectory(TStream& stream);
-  void CheckLocalHeaders(TStream& stream);
-  bool ScanLocalHeaders(TStream& stream);
-  void Reindex();
-  void CloseGap(const TZipArcEntriesEntry& gone);
-  TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
-                           const EntrySource& source);
-  void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
-  void WriteStreamed(TLocalFile& local, TStream& data, std::uint64_t length, std::uint64_t offset);
-  void WritePrepared(TLocalFile& local, const TPreparedData& data, std::uint64_t offset);
-  void WriteStored(TLocalFile& local, const std::string& data, std::uint64_t offset);
-  bool HasFolder(const std::string& prefix);
-  // Removes the entries whose local records begin at or past `offset`; returns their names.
-  std::vector<std::string> DropFrom(std::uint64_t offset);
-
-  TZipArc& owner_;
-  std::vector<TZipArcEntriesEntry> entries_;
-  std::unordered_map<std::string, int> index_;  // NameKey of each stored name
-  std::unordered_set<std::string> folders_;      // folder entries made while names are not replaced
-  std::uint64_t directorySize_ = 0;              // the central records' bytes
-  std::unique_ptr<Deflater> deflater_;           // made at the first compressed entry
-  bool isZipFile_ = false;
+  TZipArc& arc_;
 };
 
 class TZipArc {
@@ -186,7 +127,7 @@ class TZipArc {
   // archive is open. A comment longer than 65,535 bytes is refused.
   void SetComment(const std::vector<std::string>& lines);
   std::vector<std::string> FileNames() const;
-  const TEndRecord& EndRecord() const { return end_; }
+  const TEndRecord& EndRecord() const { return directory_.End(); }
 
   TZipSaveMethod SaveMethod = FastSave;
   bool StoreRelativePath = true;
@@ -218,19 +159,31 @@ class TZipArc {
 
   virtual void ZipChange(int changeType);
 
+  // What the entries view works through.
+  const ZipDirectory& Directory() const { return directory_; }
+  // Adds an entry under `name` (with its missing folder entries) from `source`, raises OnAddItem.
+  TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                           const EntrySource& source);
+  void AddFolders(const std::string& name);
+  void Remove(int index);
+  // Throws EZipError when nothing may be written: no archive open, a read-only or damaged one.
+  void RequireWritable() const;
+
  private:
-  friend class TZipArcEntries;
+  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                               const EntrySource& source);
+  void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
+  void CloseGap(const TZipArcEntriesEntry& gone);
   void WriteDirectory();
   void WriteDirectoryAt(std::uint64_t offset);
   bool Salvage() noexcept;
-  void RequireWritable() const;
   void RebuildInPlace();
+  void Reread();
 
   TZipArcEntries entries_;
+  ZipDirectory directory_;
+  EntryWriter writer_;
   std::unique_ptr<TStream> stream_;
-  TEndRecord end_;
-  std::uint64_t endOffset_ = 0;
-  std::string comment_;  // the archive comment's bytes, kept as they were
   bool isZipFile_ = false;
   bool badEntries_ = false;
   bool foundByScan_ = false;
@@ -238,7 +191,7 @@ class TZipArc {
   bool broken_ = false;     // the directory could not be written: the file is no archive
   std::vector<std::string> dropped_;
   bool readOnly_ = false;
-  bool changeBatch_ = false;      // no OnZipChange while set
+  bool changeBatch_ = false;  // no OnZipChange while set
   int openBatches_ = 0;
   bool directoryPending_ = false;  // the file lacks the directory of the entries added in a batch
   std::string fileName_;

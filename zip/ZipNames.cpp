@@ -1,10 +1,9 @@
 #include "ZipNames.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "Records.h"
-#include "core/PathText.h"
+#include "text/PathText.h"
 #include "platform/PathStyle.h"
 #include "platform/Text.h"
 
@@ -27,7 +26,7 @@ bool IsUtf8(const std::string& text) {
   try {
     platform::Utf8ToUtf16(text);
     return true;
-  } catch (const std::invalid_argument&) {
+  } catch (const platform::TextError&) {
     return false;
   }
 }
@@ -60,7 +59,7 @@ std::string ToDosName(const std::string& name) {
 
 StoredName StoreName(const std::string& utf8) {
   if (IsAscii(utf8)) return {utf8, 0};
-  if (platform::AnsiCodePage() != 65001)
+  if (platform::AnsiCodePage() != platform::kUtf8CodePage)
     if (auto ansi = platform::ToAnsi(utf8)) return {*ansi, 0};
   if (IsUtf8(utf8)) return {utf8, kUtf8NameFlag};
   return {utf8, 0};  // not text at all (a Linux file name may hold any bytes): the bytes as they are

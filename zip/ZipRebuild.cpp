@@ -7,20 +7,19 @@
 namespace fernstow {
 
 void TZipArc::Rebuild(TStream& target) {
-  const int count = entries_.Count();
+  const int count = directory_.Count();
   const std::int64_t last = count - 1;
   std::vector<std::uint32_t> offsets(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const TCentralDirectoryFile& r = entries_[i].CentralRecord;
-    const std::uint64_t size = LocalRecordSize(entries_[i]);
     offsets[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(target.Position());
-    CopyRange(*stream_, r.LocalHeaderOffset, size, target, target.Position());
+    CopyRange(*stream_, directory_[i].CentralRecord.LocalHeaderOffset, LocalRecordSize(directory_[i]), target,
+              target.Position());
     if (OnRebuildZip) OnRebuildZip(*this, i, last);
   }
-  TEndRecord end = end_;
+  TEndRecord end = directory_.End();
   end.DirectoryOffset = static_cast<std::uint32_t>(target.Position());
   for (int i = 0; i < count; ++i) {
-    TCentralDirectoryFile r = entries_[i].CentralRecord;
+    TCentralDirectoryFile r = directory_[i].CentralRecord;
     r.LocalHeaderOffset = offsets[static_cast<std::size_t>(i)];
     target.Write(ToBytes(r));
     if (OnRebuildZip) OnRebuildZip(*this, i, last);
@@ -28,18 +27,18 @@ void TZipArc::Rebuild(TStream& target) {
   end.Signature = kEndSignature;
   end.EntriesOnDisk = end.TotalEntries = static_cast<std::uint16_t>(count);
   end.DirectorySize = static_cast<std::uint32_t>(target.Position() - end.DirectoryOffset);
-  end.CommentLength = static_cast<std::uint16_t>(comment_.size());
-  target.Write(ToBytes(end) + comment_);
+  end.CommentLength = static_cast<std::uint16_t>(directory_.Comment().size());
+  target.Write(ToBytes(end) + directory_.Comment());
   if (OnRebuildZip) OnRebuildZip(*this, 100, 100);
 }
 
 // Rebuilds into memory, or into a temporary file with UseTempFiles, and copies the result over
 // the archive, which is then read again.
 void TZipArc::RebuildInPlace() {
-  std::uint64_t size = kEndSize + comment_.size();
-  for (int i = 0; i < entries_.Count(); ++i) {
-    size += LocalRecordSize(entries_[i]) + CentralRecordSize(entries_[i].CentralRecord);
-    if (OnRemoveItems) OnRemoveItems(*this, i, entries_.Count() - 1);
+  std::uint64_t size = kEndSize + directory_.Comment().size();
+  for (int i = 0; i < directory_.Count(); ++i) {
+    size += LocalRecordSize(directory_[i]) + CentralRecordSize(directory_[i].CentralRecord);
+    if (OnRemoveItems) OnRemoveItems(*this, i, directory_.Count() - 1);
   }
   std::unique_ptr<TStream> scratch;
   if (UseTempFiles) {
@@ -59,7 +58,7 @@ void TZipArc::RebuildInPlace() {
   }
   CopyRange(*scratch, 0, scratch->Size(), *stream_, 0);
   directoryPending_ = false;
-  entries_.ParseZip(*stream_);
+  Reread();
 }
 
 }  // namespace fernstow

@@ -8,7 +8,10 @@ zip_tool=$2
 peers=$3
 expected=$4
 . "$(dirname "$0")/../support/checks.sh"
-[ -d "$peers" ] || { echo "FAIL: no peer archives at $peers (shared/ belongs beside the checkout)"; exit 1; }
+if [ ! -d "$peers" ]; then
+  echo "SKIPPED: no other writers' archives at $peers (they belong beside the checkout, in shared/)"
+  exit 77
+fi
 
 # What our reader sees in one archive: "N", "N bad" (listed with a warning, exit 5) or "not an archive".
 seen() {

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "zip/Stream.h"
+
 namespace fernstow {
 namespace {
 

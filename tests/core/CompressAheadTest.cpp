@@ -1,4 +1,4 @@
-#include "zip/CompressAhead.h"
+#include "core/CompressAhead.h"
 
 #include <gtest/gtest.h>
 

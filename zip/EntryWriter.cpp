@@ -1,0 +1,74 @@
+#include "EntryWriter.h"
+
+#include <algorithm>
+
+#include "Crc32.h"
+
+namespace fernstow {
+namespace {
+
+// The local record's CRC and sizes once the data is known; a file that became empty is stored.
+void Settle(TLocalFile& local, const DeflateResult& r) {
+  local.Crc32 = r.crc;
+  local.CompressedSize = static_cast<std::uint32_t>(r.written);
+  local.UncompressedSize = static_cast<std::uint32_t>(r.read);
+  if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
+}
+
+}  // namespace
+
+std::uint64_t EntrySource::Length() const {
+  if (prepared) return prepared->length;
+  if (stored) return stored->size();
+  return stream->Size() - std::min(stream->Size(), stream->Position());
+}
+
+void EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, int level,
+                        const OnCompressed& progress) {
+  if (source.prepared) {
+    // Data compressed before its turn raises the progress its compression gave.
+    for (const std::uint64_t consumed : source.prepared->progress) progress(consumed, source.prepared->length);
+    Settle(local, source.prepared->result);
+    out.Seek(offset);
+    out.Write(ToBytes(local) + source.prepared->bytes.substr(0, local.CompressedSize));
+  } else if (source.stored) {
+    // A link's target is kept as it is.
+    const std::string& data = *source.stored;
+    local.Crc32 = data.empty() ? 0 : Crc32(0, data.data(), data.size());
+    local.CompressedSize = local.UncompressedSize = static_cast<std::uint32_t>(data.size());
+    out.Seek(offset);
+    out.Write(ToBytes(local) + data);
+  } else {
+    WriteStreamed(out, offset, local, *source.stream, source.Length(), level, progress);
+  }
+}
+
+// A small entry goes out in one write with its final header; a larger one is preceded by a
+// provisional header, rewritten at the end.
+void EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data,
+                                std::uint64_t length, int level, const OnCompressed& progress) {
+  out.Seek(offset);
+  if (length == 0) {
+    out.Write(ToBytes(local));
+    return;
+  }
+  bool headerOut = false;
+  const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult* last) {
+    if (last && !headerOut) {
+      Settle(local, *last);
+      out.Write(ToBytes(local) + std::string(reinterpret_cast<const char*>(bytes), size));
+      return;
+    }
+    if (!headerOut) out.Write(ToBytes(local));
+    headerOut = true;
+    out.Write(bytes, size);
+    if (!last) return;
+    Settle(local, *last);
+    out.Seek(offset);
+    out.Write(ToBytes(local));
+  };
+  if (!deflater_) deflater_ = std::make_unique<Deflater>();
+  deflater_->Run(data, length, level, sink, [&](std::uint64_t consumed) { progress(consumed, length); });
+}
+
+}  // namespace fernstow

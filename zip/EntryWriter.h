@@ -1,0 +1,41 @@
+#pragma once
+// Writing one entry's local record and data into an archive stream.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Deflater.h"
+#include "PreparedData.h"
+#include "Records.h"
+#include "Stream.h"
+
+namespace fernstow {
+
+// What an entry's data comes from: a stream to compress, data compressed ahead, or bytes to
+// store as they are.
+struct EntrySource {
+  TStream* stream = nullptr;
+  const TPreparedData* prepared = nullptr;
+  const std::string* stored = nullptr;
+  std::uint64_t Length() const;
+};
+
+// Compression progress: input taken so far, and the entry's size.
+using OnCompressed = std::function<void(std::uint64_t consumed, std::uint64_t total)>;
+
+class EntryWriter {
+ public:
+  // Writes `local` and the entry's data at `offset`, settling the CRC and sizes in `local`. A
+  // stream is compressed at zlib `level`; progress comes for every full output buffer.
+  void Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, int level,
+             const OnCompressed& progress);
+
+ private:
+  void WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
+                     int level, const OnCompressed& progress);
+
+  std::unique_ptr<Deflater> deflater_;  // made at the first compressed entry, then reused
+};
+
+}  // namespace fernstow

@@ -1,0 +1,32 @@
+#include "ZipEntry.h"
+
+#include "DosTime.h"
+#include "ZipNames.h"
+
+namespace fernstow {
+
+std::string TZipArcEntriesEntry::Name() const { return ReadName(CentralRecord.FileName, CentralRecord.Flags); }
+
+bool Derive(TZipArcEntriesEntry& entry) {
+  const TCentralDirectoryFile& r = entry.CentralRecord;
+  const auto date = FromDos({r.Time, r.Date});
+  if (!date) return false;
+  entry.Date = *date;
+  entry.IsEncrypted = (r.Flags & 0x0001) != 0;
+  entry.IsFolder = (r.ExternalAttributes & 0x10) != 0;
+  static constexpr TZipCompressionType kByFlags[] = {ctNormal, ctMaximum, ctFast, ctSuperFast};
+  entry.CompressionType = r.Method == 8 || r.Method == 9 ? kByFlags[(r.Flags & 0x0006) >> 1] : ctUnknown;
+  return true;
+}
+
+std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
+  const TCentralDirectoryFile& c = entry.CentralRecord;
+  const TLocalFile& l = entry.LocalRecord;
+  const bool ownHeader = l.Signature == kLocalSignature;
+  const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
+                                          : std::uint64_t{c.NameLength} + c.ExtraLength;
+  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? 16 : 0;
+  return kLocalFixedSize + lengths + c.CompressedSize + descriptor;
+}
+
+}  // namespace fernstow

@@ -1,0 +1,34 @@
+#pragma once
+// One entry of an archive: its records as read or written, and what they say.
+#include <cstdint>
+#include <string>
+
+#include "Records.h"
+#include "platform/DateTime.h"
+
+namespace fernstow {
+
+enum TZipCompressionType { ctNormal, ctMaximum, ctFast, ctSuperFast, ctNone, ctUnknown };
+
+struct TZipArcEntriesEntry {
+  TCentralDirectoryFile CentralRecord;
+  TLocalFile LocalRecord;
+  bool IsEncrypted = false;
+  bool IsFolder = false;
+  platform::DateTime Date;
+  TZipCompressionType CompressionType = ctUnknown;
+  bool Selected = false;
+  std::uint32_t DescriptorLength = 0;  // the data descriptor behind the data: 0, 12, 16, 20 or 24 bytes
+  std::string Name() const;  // the stored name as UTF-8
+};
+
+// Sets Date, IsEncrypted, IsFolder and CompressionType from the central record; false when its
+// date and time are no calendar date and clock time.
+bool Derive(TZipArcEntriesEntry& entry);
+
+// The bytes of an entry's local record: header, name and extra field as the local header itself
+// gives them, the data, and the data descriptor. An entry without a local header is sized by its
+// central record.
+std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry);
+
+}  // namespace fernstow

@@ -1,0 +1,251 @@
+// Reading an archive into a plain directory: the end record searched backwards in widening
+// windows, the central directory, the local headers; and when there is no end record, a scan of
+// the local headers.
+#include "ZipReading.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace fernstow {
+namespace {
+
+constexpr std::size_t kFirstWindow = 256, kSecondWindow = 1024, kLastWindow = 65536;
+
+// Reads a stream front to back through a buffer; past the end it gives no bytes.
+class SequentialReader {
+ public:
+  SequentialReader(TStream& stream, std::uint64_t position) : stream_(stream), position_(position) {}
+  std::string Take(std::size_t size) {
+    if (buffer_.size() - at_ < size) {
+      buffer_.erase(0, at_);
+      at_ = 0;
+      const std::string more = stream_.ReadAt(position_, std::max<std::size_t>(size - buffer_.size(), 1 << 16));
+      position_ += more.size();
+      buffer_ += more;
+    }
+    std::string bytes = buffer_.substr(at_, size);
+    at_ += bytes.size();
+    return bytes;
+  }
+
+ private:
+  TStream& stream_;
+  std::uint64_t position_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+};
+
+std::string Padded(std::string bytes, std::size_t size) {
+  bytes.resize(size, '\0');
+  return bytes;
+}
+
+bool IsSignature(std::string_view bytes, std::uint32_t signature) {
+  return bytes.size() >= 4 && ReadU32(bytes, 0) == signature;
+}
+
+// The offset of the end record, searched from the end in windows of 256, 1,024 and 65,536
+// positions; a 0x50 that does not start the signature moves the probe four bytes, since none
+// of the signature's last three bytes is 0x50.
+std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
+  const std::uint64_t size = stream.Size();
+  if (size < kEndSize) return std::nullopt;
+  const std::uint64_t tailStart = size > kLastWindow + 2048 ? size - kLastWindow - 2048 : 0;
+  const std::string tail = stream.ReadAt(tailStart, static_cast<std::size_t>(size - tailStart));
+  std::uint64_t window = std::min<std::uint64_t>(size, kFirstWindow);
+  std::int64_t p = static_cast<std::int64_t>(size - kEndSize);
+  std::int64_t budget = static_cast<std::int64_t>(window);
+  while (p >= static_cast<std::int64_t>(tailStart)) {
+    const std::string_view probe = std::string_view(tail).substr(static_cast<std::size_t>(p - tailStart), 4);
+    if (probe[0] != 0x50) {
+      --p, --budget;
+    } else if (IsSignature(probe, kEndSignature)) {
+      return static_cast<std::uint64_t>(p);
+    } else {
+      p -= 4, budget -= 4;
+    }
+    if (budget >= 0) continue;
+    if (window == kFirstWindow && size >= kSecondWindow) {
+      window = kSecondWindow, p = static_cast<std::int64_t>(size) - 278, budget = kSecondWindow;
+    } else if (window == kSecondWindow && size >= kLastWindow) {
+      window = kLastWindow, p = static_cast<std::int64_t>(size) - 1046, budget = kLastWindow;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
+// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there.
+std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, std::uint32_t compressed,
+                                 std::uint32_t uncompressed) {
+  const std::string b = Padded(stream.ReadAt(at, 24), 24);
+  const bool signed_ = ReadU32(b, 0) == kDescriptorSignature;
+  const std::size_t first = signed_ ? 4 : 0;
+  if (ReadU32(b, first) != crc || ReadU32(b, first + 4) != compressed) return 0;
+  if (ReadU32(b, first + 8) == uncompressed) return signed_ ? 16 : 12;
+  if (ReadU32(b, first + 8) == 0 && ReadU32(b, first + 12) == uncompressed && ReadU32(b, first + 16) == 0)
+    return signed_ ? 24 : 20;
+  return 0;
+}
+
+struct FoundDescriptor {
+  std::uint32_t crc, compressed, uncompressed, length;
+};
+
+bool StartsRecord(std::string_view bytes, std::size_t at) {
+  if (at + 4 > bytes.size()) return false;
+  const std::uint32_t s = ReadU32(bytes, at);
+  return s == kLocalSignature || s == kCentralSignature || s == kEndSignature;
+}
+
+// The data descriptor of an entry whose sizes follow its data, searched from where the data
+// begins: one that names the distance to itself as the compressed size, with its signature, or
+// without one when a record or the end of the file follows it.
+std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dataStart) {
+  constexpr std::size_t kPiece = 1 << 16, kOverlap = 20;
+  const std::uint64_t size = stream.Size();
+  for (std::uint64_t from = dataStart; from < size; from += kPiece) {
+    const std::string bytes = stream.ReadAt(from, kPiece + kOverlap);
+    for (std::size_t i = 0; i < std::min<std::size_t>(kPiece, bytes.size()); ++i) {
+      const std::uint64_t distance = from + i - dataStart;
+      if (distance > 0xFFFFFFFFu) return std::nullopt;
+      if (i + 16 <= bytes.size() && ReadU32(bytes, i) == kDescriptorSignature && ReadU32(bytes, i + 8) == distance)
+        return FoundDescriptor{ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), ReadU32(bytes, i + 12), 16};
+      if (i + 12 <= bytes.size() && ReadU32(bytes, i + 4) == distance &&
+          (from + i + 12 == size || StartsRecord(bytes, i + 12)))
+        return FoundDescriptor{ReadU32(bytes, i), ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), 12};
+    }
+  }
+  return std::nullopt;
+}
+
+// The local header at `at`, with its name and extra field; its signature is 0 when there is none.
+TLocalFile ReadLocalHeader(TStream& stream, std::uint64_t at) {
+  if (!IsSignature(stream.ReadAt(at, 4), kLocalSignature)) return TLocalFile{};
+  TLocalFile local = LocalFromBytes(Padded(stream.ReadAt(at, kLocalFixedSize), kLocalFixedSize));
+  local.FileName = stream.ReadAt(at + kLocalFixedSize, local.NameLength);
+  local.Extra = stream.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+  return local;
+}
+
+// The central directory that the end record names; false when it cannot be read as one.
+bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const OnEntryRead& onEntry) {
+  const int count = directory.End().EntriesOnDisk;
+  SequentialReader reader(stream, directory.End().DirectoryOffset);
+  for (int i = 0; i < count; ++i) {
+    TCentralDirectoryFile r = CentralFromBytes(Padded(reader.Take(kCentralFixedSize), kCentralFixedSize));
+    r.FileName = reader.Take(r.NameLength);
+    r.Extra = reader.Take(r.ExtraLength);
+    r.Comment = reader.Take(r.CommentLength);
+    if (!directory.Append(std::move(r))) return false;  // a record that is no date: a damaged directory
+    if (onEntry) onEntry(i, count);
+  }
+  return true;
+}
+
+// Each entry's local header, and the length of its data descriptor; false when an entry has no
+// local header. Sets `appendable` false where a descriptor's true length is unknown.
+bool CheckLocalHeaders(TStream& stream, ZipDirectory& directory, const OnEntryRead& onEntry, bool& appendable) {
+  bool allThere = true;
+  for (int i = 0; i < directory.Count(); ++i) {
+    if (onEntry) onEntry(i, directory.Count());
+    TZipArcEntriesEntry& entry = directory[i];
+    const TCentralDirectoryFile& c = entry.CentralRecord;
+    TLocalFile local = ReadLocalHeader(stream, c.LocalHeaderOffset);
+    if (local.Signature == kLocalSignature && (local.Flags & kDataDescriptorFlag)) {
+      // The sizes follow the data; the central record holds the same values.
+      local.Crc32 = c.Crc32, local.CompressedSize = c.CompressedSize, local.UncompressedSize = c.UncompressedSize;
+      const std::uint64_t dataEnd = c.LocalHeaderOffset + kLocalFixedSize + local.NameLength + local.ExtraLength +
+                                    c.CompressedSize;
+      entry.DescriptorLength = DescriptorLengthAt(stream, dataEnd, c.Crc32, c.CompressedSize, c.UncompressedSize);
+      // Without the descriptor's true length the entry cannot be moved: nothing is written then.
+      if (entry.DescriptorLength == 0) appendable = false;
+    }
+    if (local.Signature != kLocalSignature) allThere = false;
+    entry.LocalRecord = std::move(local);
+  }
+  return allThere;
+}
+
+// The central record that a scanned local header stands for.
+TCentralDirectoryFile CentralRecordOf(const TLocalFile& local, std::uint64_t at) {
+  TCentralDirectoryFile r;
+  r.Signature = kCentralSignature;
+  r.VersionMadeBy = kVersion;
+  r.VersionNeeded = local.VersionNeeded, r.Flags = local.Flags, r.Method = local.Method;
+  r.Time = local.Time, r.Date = local.Date, r.Crc32 = local.Crc32;
+  r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  r.NameLength = local.NameLength, r.ExtraLength = local.ExtraLength;
+  r.ExternalAttributes = !local.FileName.empty() && local.FileName.back() == '/' ? 0x10 : 0x20;
+  r.LocalHeaderOffset = static_cast<std::uint32_t>(at);
+  r.FileName = local.FileName, r.Extra = local.Extra;
+  return r;
+}
+
+// Builds the directory from the local headers, front to back; true when one was found. The
+// archive then ends where the scan stopped: a later addition writes its record there. That is
+// only allowed when nothing but a central directory or the end of the file follows, so that
+// nothing unread is overwritten.
+bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable) {
+  std::uint64_t at = 0;
+  bool foundAny = false, clean = false;
+  for (;;) {
+    TLocalFile local = ReadLocalHeader(stream, at);
+    if (local.Signature != kLocalSignature) {
+      const std::string next = stream.ReadAt(at, 4);
+      clean = next.empty() || IsSignature(next, kCentralSignature);
+      break;
+    }
+    foundAny = true;
+    const std::uint64_t dataStart = at + kLocalFixedSize + local.NameLength + local.ExtraLength;
+    std::uint32_t descriptor = 0;
+    if (local.Flags & kDataDescriptorFlag) {
+      const auto found = FindDescriptor(stream, dataStart);
+      if (!found) break;  // the entry's end is unknown: it and all after it stay unread
+      local.Crc32 = found->crc, local.CompressedSize = found->compressed;
+      local.UncompressedSize = found->uncompressed, descriptor = found->length;
+    }
+    TZipArcEntriesEntry* entry = directory.Append(CentralRecordOf(local, at));
+    if (!entry) break;  // a header that is no date ends the scan
+    entry->LocalRecord = std::move(local);
+    entry->DescriptorLength = descriptor;
+    at = dataStart + entry->LocalRecord.CompressedSize + descriptor;
+  }
+  appendable = clean && at <= 0xFFFFFFFFu;
+  TEndRecord& end = directory.End();
+  end = TEndRecord{};
+  end.Signature = kEndSignature;
+  end.EntriesOnDisk = end.TotalEntries = static_cast<std::uint16_t>(directory.Count());
+  end.DirectorySize = static_cast<std::uint32_t>(directory.Size());
+  end.DirectoryOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, stream.Size()));
+  directory.SetEndOffset(end.DirectoryOffset);
+  return foundAny;
+}
+
+}  // namespace
+
+ArchiveRead ReadArchive(TStream& stream, const OnEntryRead& onEntry) {
+  ArchiveRead read;
+  ZipDirectory& directory = read.directory;
+  if (const auto at = FindEndRecord(stream)) {
+    directory.SetEndOffset(*at);
+    directory.End() = EndFromBytes(stream.ReadAt(*at, kEndSize));
+    directory.SetComment(stream.ReadAt(*at + kEndSize, directory.End().CommentLength));
+    read.isZipFile = ReadCentralDirectory(stream, directory, onEntry);
+    if (!read.isZipFile) {
+      directory.Clear();
+      return read;
+    }
+    read.badEntries = !CheckLocalHeaders(stream, directory, onEntry, read.appendable);
+    return read;
+  }
+  if (ScanLocalHeaders(stream, directory, read.appendable)) {
+    read.isZipFile = directory.Count() > 0;
+    read.badEntries = read.foundByScan = true;
+  }
+  return read;
+}
+
+}  // namespace fernstow
