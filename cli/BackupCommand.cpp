@@ -6,8 +6,9 @@
 #include "core/ArchiveNaming.h"
 #include "core/BackupJob.h"
 #include "core/BackupMenu.h"
-#include "core/PathText.h"
-#include "core/Printable.h"
+#include "lang/English.h"
+#include "text/PathText.h"
+#include "text/Printable.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
 #include "settings/Settings.h"
@@ -26,17 +27,12 @@ std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::s
   for (const std::string& arg : args) {
     if (options && arg == "--") options = false;
     else if (options && (arg == "--quiet" || arg == "-q")) parsed.quiet = true;
-    else if (!platform::FolderExists(arg)) why = "not a folder: " + Printable(arg);
+    else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);
     else parsed.folders.push_back(platform::FullPath(arg));
   }
-  if (parsed.folders.empty() && why.empty()) why = "no folder given";
+  if (parsed.folders.empty() && why.empty()) why = en::kNoFolderGiven;
   if (!why.empty()) return std::nullopt;
   return parsed;
-}
-
-// "1 file", "2 files".
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // How the archive's size compares with what was read: a share up to twice the input, a multiple
@@ -44,21 +40,20 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 std::string SizeRatio(std::uint64_t archive, std::uint64_t read) {
   if (read == 0) return "";
   const double ratio = static_cast<double>(archive) / static_cast<double>(read);
-  char text[48];
-  if (ratio < 2) std::snprintf(text, sizeof text, " (%.1f%%)", 100 * ratio);
-  else std::snprintf(text, sizeof text, " (%.1f times the size read)", ratio);
+  if (ratio >= 2) return en::TimesTheSizeRead(ratio);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * ratio);
   return text;
 }
 
 void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took) {
-  std::fprintf(stderr, "%s, %s, %s read, %s written%s, %.2f s\n", Count(p.stored, "file", "files").c_str(),
-               Count(p.entries - p.stored, "folder", "folders").c_str(), Bytes(p.bytesRead).c_str(),
-               Bytes(archiveSize).c_str(), SizeRatio(archiveSize, p.bytesRead).c_str(), took.count());
+  const std::string summary = en::Summary(p.stored, p.entries - p.stored, Bytes(p.bytesRead), Bytes(archiveSize),
+                                          SizeRatio(archiveSize, p.bytesRead), took.count());
+  std::fprintf(stderr, "%s\n", summary.c_str());
 }
 
 void PrintSkipped(const BackupJob& job) {
-  for (const Skipped& skipped : job.SkippedItems())
-    std::fprintf(stderr, "fernstow: %s\n", Printable(Describe(skipped)).c_str());
+  for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped));
 }
 
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
@@ -68,11 +63,11 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   if (!parsed) return BadUsage(why);
   LoadSettings();
   if (offset == kBackupToFolder && !Cfg.BackupDir.empty() && !IsFullPath(Cfg.BackupDir))
-    return BadUsage("the backup folder \"" + Printable(Cfg.BackupDir) + "\" is not a full path");
+    return BadUsage(en::BackupFolderNotFull(Cfg.BackupDir));
   const BackupMenu menu = BuildMenu(parsed->folders, Cfg, TodayText());
   const auto target = CommandTarget(offset, parsed->folders, menu, Cfg);
-  if (!target && offset == kBackupToFolder) return BadUsage("no backup folder is set (fernstow settings BackupDir=FOLDER)");
-  if (!target) return BadUsage("this selection gives no archive name");
+  if (!target && offset == kBackupToFolder) return BadUsage(en::kNoBackupFolder);
+  if (!target) return BadUsage(en::kNoArchiveName);
 
   BackupJob job;
   job.SetJob(target->zipFile, target->baseDir, parsed->folders, Cfg);
@@ -87,19 +82,19 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   try {
     if (job.Run(carrier) == JobOutcome::NoTargetFolder) {
       line.Clear();
-      std::fprintf(stderr, "fernstow: cannot create the folder of %s\n", Printable(job.ZipFile()).c_str());
+      Tell(en::CannotMakeTargetFolder(job.ZipFile()));
       return kFailure;
     }
   } catch (const JobCancelled& stopped) {
     line.Clear();
-    std::fprintf(stderr, "fernstow: %s\n", stopped.what());
+    Tell(stopped.what());
     return kInterrupted;
   } catch (const std::exception& error) {
     line.Clear();
     if (!job.Written().empty()) std::printf("%s\n", Printable(job.Written()).c_str());
     std::fflush(stdout);
     PrintSkipped(job);
-    std::fprintf(stderr, "fernstow: %s\n", Printable(error.what()).c_str());
+    Tell(error.what());
     return kFailure;
   }
   line.Clear();

@@ -15,8 +15,9 @@ enum ExitStatus {
   kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left
 };
 
-// The usage text, for --help and for bad usage.
-std::string UsageText();
+// Tells the user on stderr, with every control character of `message` escaped.
+void Tell(const std::string& message);
+// Tells why the arguments are wrong, then the usage; returns kBadUsage.
 int BadUsage(const std::string& why);
 
 // Each command takes the arguments that follow its name.

@@ -2,7 +2,8 @@
 #include <memory>
 
 #include "Commands.h"
-#include "core/Printable.h"
+#include "lang/English.h"
+#include "text/Printable.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow::cli {
@@ -16,23 +17,19 @@ int BadEntries(const TZipArc& arc) {
 
 // Why a listing may not be the whole truth, for stderr.
 void WarnIfDamaged(const TZipArc& arc, const std::string& path) {
-  if (arc.FoundByScan())
-    std::fprintf(stderr, "fernstow: warning: %s has no end of central directory; its entries were found by scanning\n",
-                 Printable(path).c_str());
-  else if (arc.HasBadEntries())
-    std::fprintf(stderr, "fernstow: warning: %s: %d entries have no local header\n", Printable(path).c_str(),
-                 BadEntries(arc));
+  if (arc.FoundByScan()) Tell(en::FoundByScanning(path));
+  else if (arc.HasBadEntries()) Tell(en::EntriesWithoutHeader(path, BadEntries(arc)));
 }
 
 }  // namespace
 
 // One line per entry: name, method, sizes, CRC-32, date and time, external attributes.
 int ListCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1) return BadUsage("list needs one archive");
+  if (args.size() != 1) return BadUsage(en::kListNeedsArchive);
   TZipArc arc;
   arc.LoadFromStream(std::make_unique<TFileStream>(args[0], platform::OpenMode::Read));
   if (!arc.IsZipFile()) {
-    std::fprintf(stderr, "fernstow: %s: not a ZIP archive\n", Printable(args[0]).c_str());
+    Tell(en::NotAnArchive(args[0]));
     return kNotAnArchive;
   }
   const TZipArcEntries& entries = arc.Entries();
@@ -44,7 +41,7 @@ int ListCommand(const std::vector<std::string>& args) {
                 r.CompressedSize, r.UncompressedSize, r.Crc32, d.year, d.month, d.day, d.hour, d.minute, d.second,
                 r.ExternalAttributes);
   }
-  std::printf("entries: %d\n", entries.Count());
+  std::printf("%s\n", en::EntryCount(entries.Count()).c_str());
   std::fflush(stdout);
   WarnIfDamaged(arc, args[0]);
   return arc.HasBadEntries() ? kDamaged : kSuccess;

@@ -3,7 +3,8 @@
 #include "Commands.h"
 #include "core/ArchiveNaming.h"
 #include "core/BackupMenu.h"
-#include "core/Printable.h"
+#include "lang/English.h"
+#include "text/Printable.h"
 #include "settings/Settings.h"
 
 namespace fernstow::cli {
@@ -19,7 +20,7 @@ std::vector<std::string> Selection(const std::vector<std::string>& args) {
 }  // namespace
 
 int MenuCommand(const std::vector<std::string>& args) {
-  if (args.empty()) return BadUsage("menu needs at least one folder");
+  if (args.empty()) return BadUsage(en::kMenuNeedsFolders);
   LoadSettings();
   const BackupMenu menu = BuildMenu(Selection(args), Cfg, TodayText());
   for (const MenuItem& item : menu.items) {

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "core/Printable.h"
+#include "lang/English.h"
+#include "text/Printable.h"
 
 namespace fernstow::cli {
 namespace {
@@ -21,9 +22,9 @@ std::string Tail(const std::string& name, std::size_t room) {
 }  // namespace
 
 std::string Bytes(std::uint64_t count) {
+  if (count < 1024) return en::Bytes(count);
   char text[32];
-  if (count < 1024) std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(count), count == 1 ? "byte" : "bytes");
-  else if (count < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", count / 1024.0);
+  if (count < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", count / 1024.0);
   else std::snprintf(text, sizeof text, "%.1f MB", count / (1024.0 * 1024.0));
   return text;
 }
@@ -32,16 +33,10 @@ void ProgressLine::Show(const JobProgress& p) {
   const auto now = std::chrono::steady_clock::now();
   if (!enabled_ || now - last_ < kRedraw) return;
   last_ = now;
-  char text[256];
-  if (p.current.empty()) {
-    std::snprintf(text, sizeof text, "listing files: %zu", p.listed);
-  } else {
-    const int percent = p.currentTotal > 0 ? static_cast<int>(p.currentDone * 100 / p.currentTotal) : 0;
-    std::snprintf(text, sizeof text, "%zu done, %zu to do  %s %d%%  in %s, out %s", p.taken, p.listed - p.taken,
-                  Tail(Printable(p.current), kNameRoom).c_str(), percent, Bytes(p.bytesRead).c_str(),
-                  Bytes(p.bytesWritten).c_str());
-  }
-  Draw(text);
+  if (p.current.empty()) return Draw(en::Listing(p.listed));
+  const int percent = p.currentTotal > 0 ? static_cast<int>(p.currentDone * 100 / p.currentTotal) : 0;
+  Draw(en::Progress(p.taken, p.listed - p.taken, Tail(Printable(p.current), kNameRoom), percent, Bytes(p.bytesRead),
+                    Bytes(p.bytesWritten)));
 }
 
 void ProgressLine::Clear() {

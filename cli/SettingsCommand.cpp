@@ -2,8 +2,9 @@
 #include <optional>
 
 #include "Commands.h"
-#include "core/PathText.h"
-#include "core/Printable.h"
+#include "lang/English.h"
+#include "text/PathText.h"
+#include "text/Printable.h"
 #include "platform/FileSystem.h"
 #include "settings/Settings.h"
 
@@ -20,14 +21,14 @@ std::optional<bool> FlagValue(const std::string& text) {
 // Sets one Key=value in `cfg`; the reason it cannot, or "" when it did.
 std::string Assign(TCfg& cfg, const std::string& assignment) {
   const auto eq = assignment.find('=');
-  if (eq == std::string::npos) return "\"" + assignment + "\" is not Key=value";
+  if (eq == std::string::npos) return en::NotKeyValue(assignment);
   const std::string key = LowerAscii(assignment.substr(0, eq)), value = assignment.substr(eq + 1);
   // A line break would end the value's line in the settings file and begin another key.
-  if (value.find_first_of("\r\n") != std::string::npos) return "a setting cannot hold a line break";
+  if (value.find_first_of("\r\n") != std::string::npos) return en::kLineBreakInSetting;
   for (const auto& flag : kFlagKeys) {
     if (LowerAscii(flag.name) != key) continue;
     const auto on = FlagValue(value);
-    if (!on) return "\"" + value + "\" is no value for the flag " + flag.name + " (1, 0, true or false)";
+    if (!on) return en::NotAFlagValue(value, flag.name);
     cfg.*flag.field = *on;
     return "";
   }
@@ -37,7 +38,7 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
     cfg.*text.field = text.field == &TCfg::BackupDir && !value.empty() ? platform::FullPath(value) : value;
     return "";
   }
-  return "unknown setting \"" + assignment.substr(0, eq) + "\"";
+  return en::UnknownSetting(assignment.substr(0, eq));
 }
 
 }  // namespace

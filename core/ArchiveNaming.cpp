@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "PathText.h"
-#include "WholeNumber.h"
+#include "text/PathText.h"
+#include "text/WholeNumber.h"
 #include "platform/SystemError.h"
 
 namespace fernstow {

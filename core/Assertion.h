@@ -1,18 +1,20 @@
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "platform/Error.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
 // A programming error in the small text functions; ordinary input never raises it.
-class EAssertionFailed : public std::logic_error {
+class EAssertionFailed : public Error {
  public:
-  using std::logic_error::logic_error;
+  using Error::Error;
 };
 
 // Raises EAssertionFailed with `message`, naming the unit and the line, as "... (uZip, line 42)".
 [[noreturn]] inline void AssertionFailed(const std::string& message, int line) {
-  throw EAssertionFailed(message + " (uZip, line " + std::to_string(line) + ")");
+  throw EAssertionFailed(en::AssertionAt(message, line));
 }
 
 }  // namespace fernstow

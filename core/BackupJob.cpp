@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "Breather.h"
+#include "CompressAhead.h"
+#include "EntryNames.h"
 #include "ExtensionRules.h"
-#include "PathText.h"
+#include "text/PathText.h"
 #include "PendingArchive.h"
 #include "WordList.h"
 #include "platform/File.h"
@@ -12,13 +14,14 @@
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
 #include "zip/ZipArc.h"
+#include "lang/English.h"
 
 namespace fernstow {
 namespace {
 
-class JobError : public std::runtime_error {
+class JobError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // The target's folder, made with its missing parents; false when it cannot be.
@@ -31,13 +34,6 @@ bool MakeTargetFolder(const std::string& zipFile) {
 void WriteEmptyArchive(TZipArc& arc, const std::string& path) {
   TFileStream file(path, platform::OpenMode::ReadWrite);
   arc.CreateZip(file);
-}
-
-// A path's stored name when no folder holds the whole selection (folders on two drives): from
-// its root on, the drive letter or server as its first folder, so that nothing collides.
-std::string RootlessName(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 1) + path.substr(2);
-  return path.substr(std::min(path.find_first_not_of(platform::kSeparator), path.size()));
 }
 
 }  // namespace
@@ -78,18 +74,16 @@ std::vector<ListedFile> BackupJob::Collect(Breather& breather) {
   return listed;
 }
 
-// The listed files that the extension rules let in, with their stored names: relative to the
-// deepest folder that holds every selected folder, so that folders of one name from different
-// parents stay apart, and a selection from one parent unpacks into its own folders.
+// The listed files that the extension rules let in, with their stored names.
 BackupJob::Admitted BackupJob::Admit(std::vector<ListedFile> listed) const {
-  const std::size_t nameStart = CommonFolder(folders_).size();
+  const std::size_t nameStart = NameStart(folders_);
   Admitted admitted;
   for (ListedFile& file : listed) {
     if (IsExcludedExt(file.path, cfg_) || IsExcludedUserExt(file.path, cfg_)) {
       ++admitted.excluded;
       continue;
     }
-    admitted.names.push_back(nameStart > 0 ? file.path.substr(nameStart) : RootlessName(file.path));
+    admitted.names.push_back(EntryName(file.path, nameStart));
     admitted.files.push_back(std::move(file));
   }
   return admitted;
@@ -169,7 +163,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   written_.clear();
   if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
-    throw JobError("The base folder \"" + baseDir_ + platform::kSeparator + "\" is not an accessible folder");
+    throw JobError(en::BaseFolderMissing(baseDir_ + platform::kSeparator));
   PendingArchive pending(zipFile_);
   Breather breather([this, &carrier] {
     if (carrier.breathe) carrier.breathe(progress_);
@@ -183,7 +177,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   WriteEmptyArchive(arc, pending.Path());
   Report(arc, carrier, breather);
   arc.Open(pending.Path());
-  if (!arc.IsZipFile()) throw JobError("The new archive \"" + pending.Path() + "\" could not be read back");
+  if (!arc.IsZipFile()) throw JobError(en::NewArchiveUnreadable(pending.Path()));
   try {
     AddAll(arc, admitted, breather);
   } catch (const JobCancelled&) {

@@ -3,14 +3,15 @@
 // into one new archive. It knows no window; its carrier shows what it reports.
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CollectFiles.h"
 #include "Skipped.h"
+#include "platform/Error.h"
 #include "settings/Cfg.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
@@ -39,9 +40,9 @@ struct JobCarrier {
 };
 
 // Thrown by a carrier's breathe to stop the job: it ends at once and leaves no archive.
-class JobCancelled : public std::runtime_error {
+class JobCancelled : public Error {
  public:
-  JobCancelled() : std::runtime_error("Stopped before the backup was complete") {}
+  JobCancelled() : Error(en::kStopped) {}
 };
 
 enum class JobOutcome {

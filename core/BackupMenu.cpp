@@ -1,14 +1,14 @@
 #include "BackupMenu.h"
 
 #include "ArchiveNaming.h"
-#include "PathText.h"
+#include "text/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
+#include "lang/Korean.h"
 
 namespace fernstow {
 namespace {
 
-constexpr char kSettingsCaption[] = "프로젝트 백업 설정";
 
 // The path itself while no file has it, else its next free numbered variant.
 std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
@@ -21,7 +21,7 @@ std::string InBackupFolder(const std::string& backupDir, const std::string& name
 
 BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, const std::string& today) {
   BackupMenu menu;
-  menu.items.push_back({kSettingsItem, kSettingsCaption, ""});
+  menu.items.push_back({kSettingsItem, ko::kSettingsItem, ""});
   if (folders.empty()) return menu;
   // A selection without a name of its own (a root selected alone) gives no archive name.
   if (ArchiveBase(folders).empty()) return menu;
@@ -29,13 +29,13 @@ BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, c
 
   const std::string here = FreeTarget(FolderPart(folders[0]) + name);
   menu.HereName = FileNamePart(here);
-  menu.items.push_back({kBackupHere, "현 폴더에 " + menu.HereName + " 백업하기 ", here});
+  menu.items.push_back({kBackupHere, ko::BackupHereItem(menu.HereName), here});
   // Only a full path names one place whatever the current folder is.
   if (!IsFullPath(cfg.BackupDir)) return menu;
 
   const std::string backup = FreeTarget(InBackupFolder(cfg.BackupDir, name));
   menu.BackupName = FileNamePart(backup);
-  menu.items.push_back({kBackupToFolder, "백업폴더에 " + menu.BackupName + " 백업하기 ", backup});
+  menu.items.push_back({kBackupToFolder, ko::BackupToFolderItem(menu.BackupName), backup});
   return menu;
 }
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "PathText.h"
+#include "text/PathText.h"
 
 namespace fernstow {
 namespace {

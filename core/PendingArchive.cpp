@@ -3,6 +3,7 @@
 #include "ArchiveNaming.h"
 #include "platform/File.h"
 #include "platform/SystemError.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
@@ -30,14 +31,13 @@ void PendingArchive::Keep() {
       platform::MoveFileOver(path_, target);
     } else {
       for (int attempt = 1; !platform::MoveFileIfFree(path_, target); ++attempt) {
-        if (attempt == kTries) throw platform::SystemError("No free name for \"" + finalPath_ + "\"", 0);
+        if (attempt == kTries) throw platform::SystemError(en::NoFreeName(finalPath_), 0);
         target = FreeZipName(finalPath_);
       }
     }
     path_ = target;
   } catch (const platform::SystemError& error) {
-    throw platform::SystemError(std::string(error.what()) + "; the archive is kept as \"" + path_ + "\"", error.Code(),
-                                error.Kind());
+    throw platform::SystemError(en::KeptAs(error.what(), path_), error.Code(), error.Kind());
   }
 }
 

@@ -1,22 +1,23 @@
 #include "Skipped.h"
+#include "lang/English.h"
 
 namespace fernstow {
 namespace {
 
 const char* Why(SkipReason reason) {
   switch (reason) {
-    case SkipReason::Fifo: return "skipped, a FIFO";
-    case SkipReason::Socket: return "skipped, a socket";
-    case SkipReason::Device: return "skipped, a device";
-    case SkipReason::NotAFile: return "skipped, changed since it was listed";
-    case SkipReason::Unreadable: return "skipped, a file that cannot be read";
-    case SkipReason::FolderLink: return "skipped, a link to a folder";
-    case SkipReason::DanglingLink: return "skipped, a link to nothing";
-    case SkipReason::UnreadableFolder: return "skipped, a folder that cannot be read";
-    case SkipReason::Vanished: return "skipped, gone before its turn";
-    case SkipReason::Dropped: return "given up, the archive could not hold it";
+    case SkipReason::Fifo: return en::kSkippedFifo;
+    case SkipReason::Socket: return en::kSkippedSocket;
+    case SkipReason::Device: return en::kSkippedDevice;
+    case SkipReason::NotAFile: return en::kSkippedChanged;
+    case SkipReason::Unreadable: return en::kSkippedUnreadable;
+    case SkipReason::FolderLink: return en::kSkippedFolderLink;
+    case SkipReason::DanglingLink: return en::kSkippedDanglingLink;
+    case SkipReason::UnreadableFolder: return en::kSkippedUnreadableFolder;
+    case SkipReason::Vanished: return en::kSkippedVanished;
+    case SkipReason::Dropped: return en::kGivenUp;
   }
-  return "skipped";
+  return en::kSkipped;
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include <cstdlib>
 #include <functional>
-#include <stdexcept>
 
 #include "Assertion.h"
-#include "PathText.h"
-#include "WholeNumber.h"
+#include "text/PathText.h"
+#include "text/WholeNumber.h"
+#include "lang/English.h"
+#include "lang/Korean.h"
 
 namespace fernstow {
 namespace {
@@ -14,13 +15,13 @@ namespace {
 void Store(char kind, const std::string& token, const ScanTarget& target) {
   if (kind == 'd') {
     const auto number = ReadWholeNumber(token);
-    if (!number) throw std::invalid_argument("'" + token + "' is not a valid integer value");
+    if (!number) throw EConvertError(en::NotAnInteger(token));
     if (auto* to = std::get_if<int*>(&target); to && *to) **to = *number;
   } else if (kind == 'f') {
     char* end = nullptr;
     const float value = std::strtof(token.c_str(), &end);
     if (end == token.c_str() || *end != '\0')
-      throw std::invalid_argument("'" + token + "' is not a valid floating point value");
+      throw EConvertError(en::NotAFloat(token));
     if (auto* to = std::get_if<float*>(&target); to && *to) **to = value;
   } else if (auto* to = std::get_if<std::string*>(&target); to && *to) {
     **to = token;
@@ -62,7 +63,7 @@ std::string CollapseSpaces(const std::string& text) {
 
 std::string StrFind(const std::string& text, char delim, int& pos) {
   if (pos < 1 || pos > static_cast<int>(text.size()))
-    AssertionFailed("StrFind()::String[" + std::to_string(pos) + "] Index 오류", __LINE__);
+    AssertionFailed(ko::IndexError(pos), __LINE__);
   const auto found = text.find(delim, static_cast<std::size_t>(pos - 1));
   const std::size_t end = found == std::string::npos ? text.size() : found;
   std::string token = text.substr(static_cast<std::size_t>(pos - 1), end - static_cast<std::size_t>(pos - 1));
@@ -83,7 +84,7 @@ int ScanStr(const std::string& text, const std::string& format, const std::vecto
     }
     const char kind = i + 1 < f.size() ? f[i + 1] : '\0';
     if (kind != 'd' && kind != 'f' && kind != 's')
-      AssertionFailed("%" + (kind ? std::string(1, kind) : "") + " 타입 오류", __LINE__);
+      AssertionFailed(ko::TypeError(kind), __LINE__);
     i += 2;
     if (i < f.size()) delim = f[i++];
     const std::string token = StrFind(t, delim, pos);

@@ -4,19 +4,26 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Error.h"
 #include "settings/Cfg.h"
 
 namespace fernstow {
 
 // True when the extension of `fileName` equals "." and a word of the Ext setting.
-bool IsExcludedUserExt(const std::string& fileName, const TCfg& cfg = Cfg);
+bool IsExcludedUserExt(const std::string& fileName, const TCfg& cfg);
 // True when the bare folder name equals a word of the Dir setting.
-bool IsExcludedDir(const std::string& name, const TCfg& cfg = Cfg);
+bool IsExcludedDir(const std::string& name, const TCfg& cfg);
 
 // Trims codes up to 32 from both ends and keeps one space of each run of spaces.
 std::string CollapseSpaces(const std::string& text);
 // The token from `pos` (1-based) up to the next `delim`; `pos` moves past that delimiter.
 std::string StrFind(const std::string& text, char delim, int& pos);
+
+// A token that a "%d" or "%f" of ScanStr cannot read as its number.
+class EConvertError : public Error {
+ public:
+  using Error::Error;
+};
 
 using ScanTarget = std::variant<std::monostate, int*, float*, std::string*>;
 // Reads values from `text` as "%d", "%f" and "%s" of `format` say; returns how many it read.

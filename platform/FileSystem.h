@@ -4,12 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+#include "DateTime.h"
 
-struct DateTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const DateTime&, const DateTime&) = default;
-};
+namespace platform {
 
 // File attributes in their DOS form, the same bits on every system.
 namespace attr {
@@ -78,7 +75,5 @@ void RemoveFile(const std::string& path);
 
 // The full form of a path given relative to the process's starting folder.
 std::string FullPath(const std::string& path);
-
-DateTime Now();
 
 }  // namespace platform

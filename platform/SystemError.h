@@ -1,6 +1,7 @@
 #pragma once
-#include <stdexcept>
 #include <string>
+
+#include "Error.h"
 
 namespace platform {
 
@@ -13,10 +14,10 @@ enum class ErrorKind {
 };
 
 // A failed operating-system call, carrying the system's own message.
-class SystemError : public std::runtime_error {
+class SystemError : public fernstow::Error {
  public:
   SystemError(const std::string& message, int code, ErrorKind kind = ErrorKind::Other)
-      : std::runtime_error(message), code_(code), kind_(kind) {}
+      : fernstow::Error(message), code_(code), kind_(kind) {}
   int Code() const { return code_; }
   ErrorKind Kind() const { return kind_; }
 

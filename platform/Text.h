@@ -3,9 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "Error.h"
+
 namespace platform {
 
-// The system's ANSI code page: 949 on a Korean Windows, 65001 (UTF-8) on Linux.
+inline constexpr unsigned kUtf8CodePage = 65001;
+
+// The system's ANSI code page: 949 on a Korean Windows, kUtf8CodePage on Linux.
 unsigned AnsiCodePage();
 
 // The exact ANSI form of a UTF-8 text, or nullopt when a character has none there.
@@ -16,7 +20,13 @@ std::string FromAnsi(std::string_view ansi);
 // forms, surrogates and stray bytes are invalid).
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t at);
 
-// UTF-8 and UTF-16 (little-endian code units); invalid input throws std::invalid_argument.
+// Text that is not what its encoding says: invalid UTF-8, or UTF-16 with a lone surrogate.
+class TextError : public fernstow::Error {
+ public:
+  using fernstow::Error::Error;
+};
+
+// UTF-8 and UTF-16 (little-endian code units); invalid input throws TextError.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 

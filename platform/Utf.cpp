@@ -1,7 +1,6 @@
 // UTF-8 and UTF-16 conversions, the same on every system.
-#include <stdexcept>
-
 #include "Text.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -12,7 +11,7 @@ bool Continues(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
 char32_t DecodeOne(std::string_view s, std::size_t& i) {
   const std::size_t length = Utf8SequenceAt(s, i);
-  if (length == 0) throw std::invalid_argument("invalid UTF-8 text");
+  if (length == 0) throw TextError(fernstow::en::kInvalidUtf8);
   const unsigned char lead = At(s, i);
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (At(s, i + k) & 0x3F);
@@ -79,7 +78,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      throw std::invalid_argument("invalid UTF-16 text");
+      throw TextError(fernstow::en::kInvalidUtf16);
     }
     EncodeOne(c, out);
   }

@@ -1,9 +1,10 @@
 #include "IniFile.h"
 
-#include "core/PathText.h"
+#include "text/PathText.h"
 #include "platform/File.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
+#include "lang/English.h"
 
 namespace fernstow {
 namespace {
@@ -45,12 +46,12 @@ std::string ReadText(const std::string& path, platform::TextFileEncoding& encodi
     const std::optional<std::string> bytes = ReadAll(path);
     if (!bytes) return std::string();
     std::string text = platform::DecodeTextFile(*bytes, encoding);
-    if (text.find('\0') != std::string::npos) throw IniFileError("\"" + path + "\" holds bytes that are no text");
+    if (text.find('\0') != std::string::npos) throw IniFileError(en::HoldsNoText(path));
     return text;
   } catch (const platform::SystemError& error) {
     throw IniFileError(error.what());
-  } catch (const std::invalid_argument&) {
-    throw IniFileError("\"" + path + "\" holds bytes that are no text");
+  } catch (const platform::TextError&) {
+    throw IniFileError(en::HoldsNoText(path));
   }
 }
 
@@ -112,8 +113,8 @@ void IniFile::Save(const std::string& path) const {
     platform::ReplaceFileContents(path, platform::EncodeTextFile(text, encoding_));
   } catch (const platform::SystemError& error) {
     throw IniFileError(error.what());
-  } catch (const std::invalid_argument&) {
-    throw IniFileError("\"" + path + "\" cannot hold a value that is no text");
+  } catch (const platform::TextError&) {
+    throw IniFileError(en::CannotHoldNoText(path));
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,9 @@
 namespace fernstow {
 
 // A settings file that could not be read or written, or holds bytes that are no text.
-class IniFileError : public std::runtime_error {
+class IniFileError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // A settings file read and changed as the Windows profile functions do: section and key names

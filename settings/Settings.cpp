@@ -1,18 +1,17 @@
 #include "Settings.h"
 
-#include "core/PathText.h"
-#include "core/WholeNumber.h"
+#include "text/PathText.h"
+#include "text/WholeNumber.h"
 #include "platform/FileSystem.h"
 #include "platform/Notice.h"
 #include "platform/SettingsLocation.h"
 #include "platform/SystemError.h"
+#include "lang/Korean.h"
 
 namespace fernstow {
 namespace {
 
 constexpr std::size_t kLongestText = 2047;
-constexpr char kCannotRead[] = "ini를 읽기 위해 만들수 없어요";
-constexpr char kCannotMake[] = "ini를 만들수 없어요";
 
 std::function<void(const std::string&)>& Notifier() {
   static std::function<void(const std::string&)> notify = platform::ShowWarning;
@@ -56,20 +55,20 @@ void SetSettingsNotifier(std::function<void(const std::string&)> notify) { Notif
 
 void LoadSettings() {
   const auto files = platform::LocateSettings(kSettingsFileName);
-  if (!files) return Notifier()(kCannotRead);
+  if (!files) return Notifier()(ko::kCannotReadSettings);
   const bool own = platform::LookUp(files->user).has_value();
   const std::string& path = own || files->machine.empty() ? files->user : files->machine;
   try {
     Cfg = ReadSettings(IniFile::Load(path));
   } catch (const IniFileError& error) {
     Cfg = DefaultCfg();  // never weaker than a first start: the rules stay on
-    Notifier()(std::string(kCannotRead) + "\n" + error.what());
+    Notifier()(std::string(ko::kCannotReadSettings) + "\n" + error.what());
   }
 }
 
 void SaveSettings() {
   const auto files = platform::LocateSettings(kSettingsFileName);
-  if (!files) return Notifier()(kCannotMake);
+  if (!files) return Notifier()(ko::kCannotMakeSettings);
   const std::string& path = files->user;
   platform::CreateFolders(WithoutTrailingSeparator(FolderPart(path)));  // a failure shows at the first key
   WriteSettings(Cfg, [&](const std::string& key, const std::string& value) {

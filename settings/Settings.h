@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "Cfg.h"
 #include "IniFile.h"
+#include "lang/English.h"
 
 namespace fernstow {
 
@@ -12,9 +12,9 @@ inline constexpr char kSettingsFileName[] = "Fernstow.ini";
 inline constexpr char kSettingsSection[] = "cfg";
 
 // A key could not be written: "Unable to write to " and the file's path.
-class SettingsWriteError : public std::runtime_error {
+class SettingsWriteError : public Error {
  public:
-  explicit SettingsWriteError(const std::string& file) : std::runtime_error("Unable to write to " + file) {}
+  explicit SettingsWriteError(const std::string& file) : Error(en::UnableToWrite(file)) {}
 };
 
 // Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the

@@ -11,6 +11,7 @@
 #include "../SystemError.h"
 #include "FileInfo.h"
 #include "PathAt.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -52,13 +53,13 @@ int OpenPath(const std::string& path, int flags, mode_t mode) {
 
 File::File(const std::string& path, OpenMode mode) : handle_(-1), path_(path) {
   handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : OpenPath(path, Flags(mode), 0666);
-  if (handle_ < 0) (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)("Cannot open file \"" + path_ + "\"");
+  if (handle_ < 0) (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)(fernstow::en::CannotOpen(path_));
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
     const int error = errno;
     Release();
     errno = error;
-    ThrowLastError("Cannot open file \"" + path_ + "\"");
+    ThrowLastError(fernstow::en::CannotOpen(path_));
   }
   if (!S_ISREG(st.st_mode)) {
     Release();
@@ -90,7 +91,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
   while (done < size) {
     const ssize_t n = ::read(static_cast<int>(handle_), static_cast<char*>(buffer) + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowReadError("Cannot read \"" + path_ + "\"");
+    if (n < 0) ThrowReadError(fernstow::en::CannotRead(path_));
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -103,19 +104,19 @@ void File::Write(const void* buffer, std::size_t size) {
     const ssize_t n = ::write(static_cast<int>(handle_), static_cast<const char*>(buffer) + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;  // nothing written and no error said: the disk is full
-    if (n <= 0) ThrowLastError("Cannot write \"" + path_ + "\"");
+    if (n <= 0) ThrowLastError(fernstow::en::CannotWrite(path_));
     done += static_cast<std::size_t>(n);
   }
 }
 
 void File::Seek(std::uint64_t position) {
   if (::lseek(static_cast<int>(handle_), static_cast<off_t>(position), SEEK_SET) < 0)
-    ThrowLastError("Cannot seek in \"" + path_ + "\"");
+    ThrowLastError(fernstow::en::CannotSeek(path_));
 }
 
 std::uint64_t File::Position() const {
   const off_t at = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
-  if (at < 0) ThrowLastError("Cannot seek in \"" + path_ + "\"");
+  if (at < 0) ThrowLastError(fernstow::en::CannotSeek(path_));
   return static_cast<std::uint64_t>(at);
 }
 
@@ -123,17 +124,17 @@ std::uint64_t File::Size() const { return Info().size; }
 
 void File::Resize(std::uint64_t size) {
   if (::ftruncate(static_cast<int>(handle_), static_cast<off_t>(size)) != 0)
-    ThrowLastError("Cannot change the size of \"" + path_ + "\"");
+    ThrowLastError(fernstow::en::CannotResize(path_));
 }
 
 FileInfo File::Info() const {
   struct stat st {};
-  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError("Cannot read the attributes of \"" + path_ + "\"");
+  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
   return InfoOf(st);
 }
 
 void File::Sync() {
-  if (::fsync(static_cast<int>(handle_)) != 0) ThrowLastError("Cannot write \"" + path_ + "\"");
+  if (::fsync(static_cast<int>(handle_)) != 0) ThrowLastError(fernstow::en::CannotWrite(path_));
 }
 
 }  // namespace platform

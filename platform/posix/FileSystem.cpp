@@ -14,6 +14,7 @@
 #include "../SystemError.h"
 #include "FileInfo.h"
 #include "PathAt.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -96,18 +97,18 @@ void ForEachEntry(const std::string& folder, const std::function<void(const DirE
   PathAt at(shown);
   const int noFollow = link == FolderLink::Refuse ? O_NOFOLLOW : 0;
   const int fd = at.Ok() ? ::openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow) : -1;
-  if (fd < 0) ThrowLastError("Cannot list the folder \"" + shown + "\"");
+  if (fd < 0) ThrowLastError(fernstow::en::CannotList(shown));
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
   if (!dir) {
     const int error = errno;
     ::close(fd);
     errno = error;
-    ThrowLastError("Cannot list the folder \"" + shown + "\"");
+    ThrowLastError(fernstow::en::CannotList(shown));
   }
   for (;;) {
     errno = 0;
     const dirent* e = ::readdir(dir.get());
-    if (!e && errno != 0) ThrowLastError("Cannot list the folder \"" + shown + "\"");
+    if (!e && errno != 0) ThrowLastError(fernstow::en::CannotList(shown));
     if (!e) return;
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -119,12 +120,12 @@ LinkInfo ReadLink(const std::string& path) {
   PathAt at(path);
   struct stat st {};
   if (!at.Ok() || ::fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-    ThrowLastError("Cannot read the link \"" + path + "\"");
-  if (!S_ISLNK(st.st_mode)) throw SystemError("\"" + path + "\" is no longer a link", EINVAL, ErrorKind::NotAFile);
+    ThrowLastError(fernstow::en::CannotReadLink(path));
+  if (!S_ISLNK(st.st_mode)) throw SystemError(fernstow::en::NoLongerALink(path), EINVAL, ErrorKind::NotAFile);
   std::string target(static_cast<std::size_t>(std::max<off_t>(st.st_size, 64)), '\0');
   for (;;) {
     const ssize_t n = ::readlinkat(at.Dir(), at.Name(), target.data(), target.size());
-    if (n < 0) ThrowLastError("Cannot read the link \"" + path + "\"");
+    if (n < 0) ThrowLastError(fernstow::en::CannotReadLink(path));
     if (static_cast<std::size_t>(n) < target.size()) {
       target.resize(static_cast<std::size_t>(n));
       return {target, LocalDateTime(st.st_mtime)};
@@ -150,7 +151,7 @@ bool CreateFolders(const std::string& path) {
 void MoveFileOver(const std::string& from, const std::string& to) {
   PathAt source(from), target(to);
   if (!source.Ok() || !target.Ok() || ::renameat(source.Dir(), source.Name(), target.Dir(), target.Name()) != 0)
-    ThrowLastError("Cannot replace \"" + to + "\"");
+    ThrowLastError(fernstow::en::CannotReplace(to));
 }
 
 bool MoveFileIfFree(const std::string& from, const std::string& to) {
@@ -165,13 +166,13 @@ bool MoveFileIfFree(const std::string& from, const std::string& to) {
     }
     if (errno == EEXIST) return false;
   }
-  ThrowLastError("Cannot rename \"" + from + "\" to \"" + to + "\"");
+  ThrowLastError(fernstow::en::CannotMove(from, to));
 }
 
 void RemoveFile(const std::string& path) {
   PathAt at(path);
   if ((!at.Ok() || ::unlinkat(at.Dir(), at.Name(), 0) != 0) && errno != ENOENT)
-    ThrowLastError("Cannot delete \"" + path + "\"");
+    ThrowLastError(fernstow::en::CannotDelete(path));
 }
 
 // Like the Windows call it stands in for: joined to the starting folder, "." and ".." resolved
@@ -180,7 +181,7 @@ std::string FullPath(const std::string& path) {
   std::string joined = path;
   if (path.empty() || path[0] != '/') {
     char buffer[PATH_MAX];
-    if (!::getcwd(buffer, sizeof buffer)) ThrowLastError("Cannot read the current folder");
+    if (!::getcwd(buffer, sizeof buffer)) ThrowLastError(fernstow::en::kCannotReadCurrentFolder);
     joined = std::string(buffer) + "/" + path;
   }
   std::vector<std::string> parts;

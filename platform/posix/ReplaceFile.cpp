@@ -7,6 +7,7 @@
 #include "../File.h"
 #include "../SystemError.h"
 #include "PathAt.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,7 @@ void TakeOver(const std::string& copy, const struct stat& old) {
   PathAt at(copy);
   if (!at.Ok() || ::fchmodat(at.Dir(), at.Name(), old.st_mode & 07777, 0) != 0 ||
       (::geteuid() == 0 && ::fchownat(at.Dir(), at.Name(), old.st_uid, old.st_gid, 0) != 0))
-    ThrowLastError("Cannot write \"" + copy + "\"");
+    ThrowLastError(fernstow::en::CannotWrite(copy));
 }
 
 void DiscardQuietly(const std::string& path) {
@@ -52,7 +53,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   // A file without write permission is refused, also for the superuser, as a read-only file is.
   if (exists && ((old.st_mode & 0222) == 0 || ::faccessat(at.Dir(), at.Name(), W_OK, AT_EACCESS) != 0)) {
     errno = EACCES;
-    ThrowLastError("Cannot write \"" + target + "\"");
+    ThrowLastError(fernstow::en::CannotWrite(target));
   }
   std::string fresh;
   try {

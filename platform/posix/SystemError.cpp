@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,7 @@ void ThrowReadError(const std::string& what) {
 }
 
 void ThrowNotAFile(const std::string& path) {
-  throw SystemError("\"" + path + "\" is not a regular file", EINVAL, ErrorKind::NotAFile);
+  throw SystemError(fernstow::en::NotARegularFile(path), EINVAL, ErrorKind::NotAFile);
 }
 
 }  // namespace platform

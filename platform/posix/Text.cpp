@@ -4,7 +4,7 @@
 
 namespace platform {
 
-unsigned AnsiCodePage() { return 65001; }
+unsigned AnsiCodePage() { return kUtf8CodePage; }
 
 std::optional<std::string> ToAnsi(std::string_view utf8) { return std::string(utf8); }
 

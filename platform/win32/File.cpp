@@ -8,6 +8,7 @@
 #include "../SystemError.h"
 #include "FileTime.h"
 #include "WinString.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -50,7 +51,7 @@ File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path)
     const DWORD found = path_.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(SystemPath(path_).c_str());
     if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY)) ThrowNotAFile(path_);
     SetLastError(error);
-    (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)("Cannot open file \"" + path_ + "\"");
+    (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)(fernstow::en::CannotOpen(path_));
   }
   handle_ = reinterpret_cast<std::intptr_t>(h);
   if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -84,7 +85,7 @@ std::size_t File::Read(void* buffer, std::size_t size) {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD got = 0;
     if (!ReadFile(H(handle_), static_cast<char*>(buffer) + done, want, &got, nullptr))
-      ThrowReadError("Cannot read \"" + path_ + "\"");
+      ThrowReadError(fernstow::en::CannotRead(path_));
     if (got == 0) break;
     done += got;
   }
@@ -97,10 +98,10 @@ void File::Write(const void* buffer, std::size_t size) {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD put = 0;
     if (!WriteFile(H(handle_), static_cast<const char*>(buffer) + done, want, &put, nullptr))
-      ThrowLastError("Cannot write \"" + path_ + "\"");
+      ThrowLastError(fernstow::en::CannotWrite(path_));
     if (put == 0) {
       SetLastError(ERROR_DISK_FULL);  // nothing written and no error said: the disk is full
-      ThrowLastError("Cannot write \"" + path_ + "\"");
+      ThrowLastError(fernstow::en::CannotWrite(path_));
     }
     done += put;
   }
@@ -109,31 +110,31 @@ void File::Write(const void* buffer, std::size_t size) {
 void File::Seek(std::uint64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(position);
-  if (!SetFilePointerEx(H(handle_), to, nullptr, FILE_BEGIN)) ThrowLastError("Cannot seek in \"" + path_ + "\"");
+  if (!SetFilePointerEx(H(handle_), to, nullptr, FILE_BEGIN)) ThrowLastError(fernstow::en::CannotSeek(path_));
 }
 
 std::uint64_t File::Position() const {
   LARGE_INTEGER zero{}, at{};
-  if (!SetFilePointerEx(H(handle_), zero, &at, FILE_CURRENT)) ThrowLastError("Cannot seek in \"" + path_ + "\"");
+  if (!SetFilePointerEx(H(handle_), zero, &at, FILE_CURRENT)) ThrowLastError(fernstow::en::CannotSeek(path_));
   return static_cast<std::uint64_t>(at.QuadPart);
 }
 
 std::uint64_t File::Size() const {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(H(handle_), &size)) ThrowLastError("Cannot read the size of \"" + path_ + "\"");
+  if (!GetFileSizeEx(H(handle_), &size)) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 void File::Resize(std::uint64_t size) {
   const std::uint64_t at = Position();
   Seek(size);
-  if (!SetEndOfFile(H(handle_))) ThrowLastError("Cannot change the size of \"" + path_ + "\"");
+  if (!SetEndOfFile(H(handle_))) ThrowLastError(fernstow::en::CannotResize(path_));
   Seek(at);
 }
 
 FileInfo File::Info() const {
   BY_HANDLE_FILE_INFORMATION data{};
-  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError("Cannot read the attributes of \"" + path_ + "\"");
+  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
   FileInfo info;
   info.attributes = data.dwFileAttributes & 0xFFFF;
   info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -167,7 +168,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (old & FILE_ATTRIBUTE_READONLY)) {
     SetLastError(ERROR_ACCESS_DENIED);
-    ThrowLastError("Cannot write \"" + target + "\"");
+    ThrowLastError(fernstow::en::CannotWrite(target));
   }
   std::string fresh;
   try {
@@ -190,11 +191,11 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   // and the copy could not follow (1177) is the copy kept, for it holds the settings.
   if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) DeleteFileW(SystemPath(fresh).c_str());
   SetLastError(error);
-  ThrowLastError("Cannot write \"" + target + "\"");
+  ThrowLastError(fernstow::en::CannotWrite(target));
 }
 
 void File::Sync() {
-  if (!FlushFileBuffers(H(handle_))) ThrowLastError("Cannot write \"" + path_ + "\"");
+  if (!FlushFileBuffers(H(handle_))) ThrowLastError(fernstow::en::CannotWrite(path_));
 }
 
 }  // namespace platform

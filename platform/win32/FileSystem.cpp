@@ -6,6 +6,7 @@
 #include "FileTime.h"
 #include "Reparse.h"
 #include "WinString.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -85,7 +86,7 @@ std::optional<EntryKind> KindOf(const std::string& path) {
 void ForEachEntry(const std::string& folder, const std::function<void(const DirEntry&)>& visit, FolderLink link) {
   if (link == FolderLink::Refuse && KindOf(folder) == EntryKind::FolderLink) {
     SetLastError(ERROR_CANT_RESOLVE_FILENAME);
-    ThrowLastError("Cannot list the folder \"" + folder + "\"");
+    ThrowLastError(fernstow::en::CannotList(folder));
   }
   WIN32_FIND_DATAW data{};
   const std::string prefix = WithSeparator(folder);
@@ -93,7 +94,7 @@ void ForEachEntry(const std::string& folder, const std::function<void(const DirE
                               nullptr, FIND_FIRST_EX_LARGE_FETCH);
   // An empty drive root lists nothing at all, not even "." and "..".
   if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND && FolderExists(folder)) return;
-  if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot list the folder \"" + folder + "\"");
+  if (h == INVALID_HANDLE_VALUE) ThrowLastError(fernstow::en::CannotList(folder));
   FindCloser closer{h};
   do {
     const std::wstring name = data.cFileName;
@@ -101,13 +102,13 @@ void ForEachEntry(const std::string& folder, const std::function<void(const DirE
     const std::string narrow = Narrow(name);
     visit({narrow, KindOf(data, prefix + narrow)});
   } while (FindNextFileW(h, &data));
-  if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError("Cannot list the folder \"" + folder + "\"");
+  if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError(fernstow::en::CannotList(folder));
 }
 
 // Archives made on Windows hold no links: the backup job skips them instead of reading them.
 LinkInfo ReadLink(const std::string& path) {
   SetLastError(ERROR_NOT_SUPPORTED);
-  ThrowLastError("Cannot read the link \"" + path + "\"");
+  ThrowLastError(fernstow::en::CannotReadLink(path));
 }
 
 bool FolderExists(const std::string& path) {
@@ -134,7 +135,7 @@ bool Move(const std::string& from, const std::string& to, DWORD flags) {
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
     if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
-      ThrowLastError("Cannot move \"" + from + "\" to \"" + to + "\"");
+      ThrowLastError(fernstow::en::CannotMove(from, to));
     Sleep(10 * attempt);
   }
 }
@@ -147,13 +148,13 @@ bool MoveFileIfFree(const std::string& from, const std::string& to) { return Mov
 
 void RemoveFile(const std::string& path) {
   if (!DeleteFileW(SystemPath(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-    ThrowLastError("Cannot delete \"" + path + "\"");
+    ThrowLastError(fernstow::en::CannotDelete(path));
 }
 
 std::string FullPath(const std::string& path) {
   const std::wstring wide = Wide(path);
   const DWORD need = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (need == 0) ThrowLastError("Cannot resolve \"" + path + "\"");
+  if (need == 0) ThrowLastError(fernstow::en::CannotResolve(path));
   std::wstring full(need, L'\0');
   const DWORD got = GetFullPathNameW(wide.c_str(), need, full.data(), nullptr);
   full.resize(got);

@@ -2,6 +2,7 @@
 
 #include "../SystemError.h"
 #include "WinString.h"
+#include "lang/English.h"
 
 namespace platform {
 namespace {
@@ -33,7 +34,7 @@ bool IsTheFilesFault(DWORD code) {
   LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
-  if (message.empty()) message = L"system error " + std::to_wstring(code);
+  if (message.empty()) message = Wide(fernstow::en::SystemErrorNumber(code));
   throw SystemError(what + ": " + Narrow(message), static_cast<int>(code), kind);
 }
 
@@ -50,7 +51,7 @@ void ThrowReadError(const std::string& what) {
 }
 
 void ThrowNotAFile(const std::string& path) {
-  throw SystemError("\"" + path + "\" is not a regular file", ERROR_BAD_FILE_TYPE, ErrorKind::NotAFile);
+  throw SystemError(fernstow::en::NotARegularFile(path), ERROR_BAD_FILE_TYPE, ErrorKind::NotAFile);
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <stdexcept>
-
 #include "../Text.h"
 #include "WinString.h"
 
@@ -13,7 +11,7 @@ std::optional<std::string> ToAnsi(std::string_view utf8) {
   std::wstring wide;
   try {
     wide = Wide(std::string(utf8));
-  } catch (const std::invalid_argument&) {
+  } catch (const TextError&) {
     return std::nullopt;
   }
   if (wide.empty()) return std::string();

@@ -1,0 +1,152 @@
+#pragma once
+// Every English text the user reads: the messages of errors, and the command line's. The Korean
+// texts of the menu, the notices and the windows are in Korean.h. A failure of the system adds its
+// own reason after ": ".
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace fernstow::en {
+
+inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Files and folders.
+inline std::string CannotOpen(const std::string& path) { return "Cannot open file " + Quoted(path); }
+inline std::string CannotRead(const std::string& path) { return "Cannot read " + Quoted(path); }
+inline std::string CannotWrite(const std::string& path) { return "Cannot write " + Quoted(path); }
+inline std::string CannotSeek(const std::string& path) { return "Cannot seek in " + Quoted(path); }
+inline std::string CannotResize(const std::string& path) { return "Cannot change the size of " + Quoted(path); }
+inline std::string CannotReadAttributes(const std::string& path) { return "Cannot read the attributes of " + Quoted(path); }
+inline std::string CannotList(const std::string& folder) { return "Cannot list the folder " + Quoted(folder); }
+inline std::string CannotReadLink(const std::string& path) { return "Cannot read the link " + Quoted(path); }
+inline std::string CannotReplace(const std::string& path) { return "Cannot replace " + Quoted(path); }
+inline std::string CannotMove(const std::string& from, const std::string& to) {
+  return "Cannot move " + Quoted(from) + " to " + Quoted(to);
+}
+inline std::string CannotDelete(const std::string& path) { return "Cannot delete " + Quoted(path); }
+inline std::string CannotResolve(const std::string& path) { return "Cannot resolve " + Quoted(path); }
+inline constexpr char kCannotReadCurrentFolder[] = "Cannot read the current folder";
+inline std::string NotARegularFile(const std::string& path) { return Quoted(path) + " is not a regular file"; }
+inline std::string NoLongerALink(const std::string& path) { return Quoted(path) + " is no longer a link"; }
+inline std::string SystemErrorNumber(unsigned long code) { return "system error " + std::to_string(code); }
+inline constexpr char kInvalidUtf8[] = "invalid UTF-8 text";
+inline constexpr char kInvalidUtf16[] = "invalid UTF-16 text";
+
+// Settings.
+inline std::string UnableToWrite(const std::string& file) { return "Unable to write to " + file; }
+inline std::string HoldsNoText(const std::string& path) { return Quoted(path) + " holds bytes that are no text"; }
+inline std::string CannotHoldNoText(const std::string& path) {
+  return Quoted(path) + " cannot hold a value that is no text";
+}
+
+// The archive component.
+inline std::string FileNotFound(const std::string& name) { return "File " + Quoted(name) + " not found!"; }
+inline constexpr char kDeflateFailed[] = "Error";
+inline constexpr char kNoArchiveOpen[] = "No archive is open";
+inline std::string ArchiveReadOnly(const std::string& name) { return "The archive " + Quoted(name) + " is read-only"; }
+inline constexpr char kDirectoryLost[] = "The archive's directory could not be written: nothing more is added";
+inline constexpr char kPartUnread[] =
+    "Part of the archive could not be read: nothing is added to it, so that nothing is lost";
+inline constexpr char kCommentTooLong[] = "The archive comment is longer than 65,535 bytes";
+inline constexpr char kDataCutShort[] = "The archive ends inside an entry's data";
+inline constexpr char kDirectoryBeyondEnd[] = "The archive's directory lies beyond its end: nothing can be added";
+inline std::string TooManyEntries(const std::string& name) {
+  return "The archive cannot hold more than 65,535 entries: " + name;
+}
+inline std::string NameTooLong(const std::string& name) { return "The name is too long for the archive: " + name; }
+inline std::string PastFourGiB(const std::string& name) { return "The archive would pass 4 GiB with " + name; }
+
+// The backup job.
+inline std::string BaseFolderMissing(const std::string& folder) {
+  return "The base folder " + Quoted(folder) + " is not an accessible folder";
+}
+inline std::string NewArchiveUnreadable(const std::string& path) {
+  return "The new archive " + Quoted(path) + " could not be read back";
+}
+inline constexpr char kStopped[] = "Stopped before the backup was complete";
+inline std::string NoFreeName(const std::string& path) { return "No free name for " + Quoted(path); }
+inline std::string KeptAs(const std::string& why, const std::string& path) {
+  return why + "; the archive is kept as " + Quoted(path);
+}
+inline constexpr char kSkipped[] = "skipped";
+inline constexpr char kSkippedFifo[] = "skipped, a FIFO";
+inline constexpr char kSkippedSocket[] = "skipped, a socket";
+inline constexpr char kSkippedDevice[] = "skipped, a device";
+inline constexpr char kSkippedChanged[] = "skipped, changed since it was listed";
+inline constexpr char kSkippedUnreadable[] = "skipped, a file that cannot be read";
+inline constexpr char kSkippedFolderLink[] = "skipped, a link to a folder";
+inline constexpr char kSkippedDanglingLink[] = "skipped, a link to nothing";
+inline constexpr char kSkippedUnreadableFolder[] = "skipped, a folder that cannot be read";
+inline constexpr char kSkippedVanished[] = "skipped, gone before its turn";
+inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
+inline std::string NotAnInteger(const std::string& token) { return "'" + token + "' is not a valid integer value"; }
+inline std::string NotAFloat(const std::string& token) { return "'" + token + "' is not a valid floating point value"; }
+inline std::string AssertionAt(const std::string& message, int line) {
+  return message + " (uZip, line " + std::to_string(line) + ")";
+}
+
+// The fernstow command.
+inline constexpr char kUsage[] =
+    "usage: fernstow COMMAND [ARGS...]\n"
+    "\n"
+    "  menu FOLDER...                 the context menu for these folders: offset, caption, archive path\n"
+    "  settings                       every setting as Key=value\n"
+    "  settings Key=value...          change settings and save them all\n"
+    "  here [--quiet] [--] FOLDER...  back the folders up beside the first one\n"
+    "  backup [--quiet] [--] FOLDER... back the folders up into the backup folder\n"
+    "  list ARCHIVE                   one line per entry: name, method, sizes, CRC-32, time, attributes\n"
+    "  --help                         this text\n"
+    "  --version                      the version\n";
+inline constexpr char kNoCommand[] = "no command given";
+inline std::string UnknownCommand(const std::string& command) { return "unknown command " + Quoted(command); }
+inline constexpr char kOutputLost[] = "the output could not be written";
+inline constexpr char kMenuNeedsFolders[] = "menu needs at least one folder";
+inline constexpr char kListNeedsArchive[] = "list needs one archive";
+inline std::string NotAnArchive(const std::string& path) { return path + ": not a ZIP archive"; }
+inline std::string EntryCount(int count) { return "entries: " + std::to_string(count); }
+inline std::string FoundByScanning(const std::string& path) {
+  return "warning: " + path + " has no end of central directory; its entries were found by scanning";
+}
+inline std::string EntriesWithoutHeader(const std::string& path, int count) {
+  return "warning: " + path + ": " + std::to_string(count) + " entries have no local header";
+}
+inline std::string NotKeyValue(const std::string& text) { return Quoted(text) + " is not Key=value"; }
+inline constexpr char kLineBreakInSetting[] = "a setting cannot hold a line break";
+inline std::string NotAFlagValue(const std::string& value, const std::string& flag) {
+  return Quoted(value) + " is no value for the flag " + flag + " (1, 0, true or false)";
+}
+inline std::string UnknownSetting(const std::string& key) { return "unknown setting " + Quoted(key); }
+inline std::string NotAFolder(const std::string& path) { return "not a folder: " + path; }
+inline constexpr char kNoFolderGiven[] = "no folder given";
+inline std::string BackupFolderNotFull(const std::string& folder) {
+  return "the backup folder " + Quoted(folder) + " is not a full path";
+}
+inline constexpr char kNoBackupFolder[] = "no backup folder is set (fernstow settings BackupDir=FOLDER)";
+inline constexpr char kNoArchiveName[] = "this selection gives no archive name";
+inline std::string CannotMakeTargetFolder(const std::string& archive) { return "cannot create the folder of " + archive; }
+inline std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+inline std::string Bytes(std::uint64_t n) { return Count(n, "byte", "bytes"); }
+// A backup's summary on stderr; `ratio` is the archive's size against what was read, or empty.
+inline std::string Summary(std::size_t files, std::size_t folders, const std::string& read, const std::string& written,
+                           const std::string& ratio, double seconds) {
+  char took[32];
+  std::snprintf(took, sizeof took, "%.2f s", seconds);
+  return Count(files, "file", "files") + ", " + Count(folders, "folder", "folders") + ", " + read + " read, " +
+         written + " written" + (ratio.empty() ? "" : " (" + ratio + ")") + ", " + took;
+}
+inline std::string TimesTheSizeRead(double ratio) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f times the size read", ratio);
+  return text;
+}
+// The progress line on a terminal.
+inline std::string Listing(std::size_t files) { return "listing files: " + std::to_string(files); }
+inline std::string Progress(std::size_t done, std::size_t toDo, const std::string& name, int percent,
+                            const std::string& in, const std::string& out) {
+  return std::to_string(done) + " done, " + std::to_string(toDo) + " to do  " + name + " " + std::to_string(percent) +
+         "%  in " + in + ", out " + out;
+}
+
+}  // namespace fernstow::en
