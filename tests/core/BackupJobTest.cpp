@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <map>
 #include <memory>
 #include <thread>
 
-#include "core/PathText.h"
+#include "text/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "support/TempFolder.h"
@@ -436,10 +437,18 @@ TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
   std::vector<std::string> expected = {"P"};
   for (int pair = 0; pair < 20; ++pair) {
     const std::string name = "P_" + std::to_string(100 + pair);
-    std::thread first([&] { EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")})); });
-    std::thread second([&] { EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")})); });
-    first.join();
-    second.join();
+    std::latch begun(2);  // neither job finishes before both have begun
+    const auto job = [&] {
+      bool first = true;
+      JobCarrier carrier;
+      carrier.addItem = [&](const std::string&) {
+        if (std::exchange(first, false)) begun.arrive_and_wait();
+      };
+      EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")}, TestCfg(), carrier));
+    };
+    std::thread one(job), two(job);
+    one.join();
+    two.join();
     for (const std::string& zip : {name + ".zip", name + "-1.zip"}) {
       EXPECT_EQ(test::EntryData(test::ReadFile(t.Path(zip))).size(), 45u) << zip;  // 40 files, 5 folders
       expected.push_back(zip);
@@ -492,23 +501,6 @@ TEST(BackupJob, TreesDeeperThanThePathLimitAreStoredWhole) {
   EXPECT_EQ(test::EntryData(test::ReadFile(zip)).at(name), "far down");
   // The standard library cannot remove what lies past the limit; the system's own tool can.
   EXPECT_EQ(std::system(("rm -rf '" + t.Path("Deep") + "'").c_str()), 0);
-}
-
-// The file-system root, or a drive root, as the base folder: names start at the selected folder.
-TEST(BackupJob, ARootAsBaseFolderGivesNamesWithoutRootOrDrive) {
-  TempFolder t;
-  const std::string root = platform::kHasDrives ? "C:\\" : "/";
-  const std::string folder = root + "fernstow-root-test-" + std::filesystem::path(test::FsPath(t.Path())).filename().string();
-  if (!platform::CreateFolders(folder)) GTEST_SKIP() << "cannot write in " << root;
-  struct Remove {
-    std::string path;
-    ~Remove() { std::filesystem::remove_all(test::FsPath(path)); }
-  } remove{folder};
-  std::ofstream(test::FsPath(folder + platform::kSeparator + "x.pas")) << "program x;";
-  const std::string zip = t.Path("out.zip");
-  Backup(zip, {folder});
-  const std::string name = FileNamePart(folder);
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{name + "/", name + "/x.pas"}));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(WordList, ScanStrReadsValuesByItsFormat) {
   EXPECT_EQ(word, "x");
   EXPECT_EQ(ScanStr("a=1", "b=%d", {&number}), 0);  // a literal that differs stops the walk
   EXPECT_EQ(ScanStr("", "%s", {&word}), 0);
-  EXPECT_THROW(ScanStr("zz", "%d", {&number}), std::invalid_argument);
+  EXPECT_THROW(ScanStr("zz", "%d", {&number}), EConvertError);
 }
 
 }  // namespace

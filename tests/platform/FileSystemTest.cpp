@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
@@ -41,12 +43,16 @@ TEST(FileSystem, EnumeratesEveryEntryKind) {
 TEST(FileSystem, LooksFilesUp) {
   TempFolder folder;
   const std::string path = folder.Write("a.txt", "12345");
+  using namespace std::chrono;
+  // Mid-month at noon: the same year and month in every time zone.
+  std::filesystem::last_write_time(fernstow::test::FsPath(path),
+                                   file_clock::from_sys(sys_days{year{2020} / 6 / 15} + seconds{12 * 3600}));
   const auto info = LookUp(path);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->size, 5u);
   EXPECT_EQ(info->attributes & attr::kFolder, 0u);
-  const DateTime now = Now();
-  EXPECT_EQ(info->lastWrite.year, now.year);
+  EXPECT_EQ(info->lastWrite.year, 2020);
+  EXPECT_EQ(info->lastWrite.month, 6);
   EXPECT_NE(LookUp(folder.Path())->attributes & attr::kFolder, 0u);
   EXPECT_FALSE(LookUp(folder.Path("none")));
 }

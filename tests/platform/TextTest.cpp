@@ -10,7 +10,7 @@ TEST(Text, Utf8AndUtf16RoundTrip) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
   EXPECT_EQ(Utf8ToUtf16("😀").size(), 2u);
   for (const char* bad : {"\xFF", "\xC0\x80", "\xED\xA0\x80", "\xE0\x80", "a\xC3"})
-    EXPECT_THROW(Utf8ToUtf16(bad), std::invalid_argument) << testing::PrintToString(bad);
+    EXPECT_THROW(Utf8ToUtf16(bad), TextError) << testing::PrintToString(bad);
 }
 
 TEST(Text, AnsiFormIsExactOrAbsent) {

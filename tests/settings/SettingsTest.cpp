@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/PathText.h"
+#include "text/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/Notice.h"
 #include "platform/PathStyle.h"

@@ -1,4 +1,4 @@
-#include "core/Printable.h"
+#include "text/Printable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/WholeNumber.h"
+#include "text/WholeNumber.h"
 
 #include <gtest/gtest.h>
 

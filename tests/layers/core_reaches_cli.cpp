@@ -1,0 +1,2 @@
+// Must not compile: this layer may not use cli/.
+#include "cli/Commands.h"
