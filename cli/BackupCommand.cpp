@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -27,9 +28,16 @@ std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::s
   for (const std::string& arg : args) {
     if (options && arg == "--") options = false;
     else if (options && (arg == "--quiet" || arg == "-q")) parsed.quiet = true;
+    else if (options && arg.starts_with('-')) why = en::UnknownOption(arg);
     else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);
     else parsed.folders.push_back(platform::FullPath(arg));
   }
+  // A folder named twice, in whatever form, is one folder of the selection.
+  std::vector<std::string> unique;
+  for (const std::string& folder : parsed.folders)
+    if (std::none_of(unique.begin(), unique.end(), [&](const std::string& u) { return SamePath(u, folder); }))
+      unique.push_back(folder);
+  parsed.folders = std::move(unique);
   if (parsed.folders.empty() && why.empty()) why = en::kNoFolderGiven;
   if (!why.empty()) return std::nullopt;
   return parsed;
@@ -47,7 +55,7 @@ std::string SizeRatio(std::uint64_t archive, std::uint64_t read) {
 }
 
 void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took) {
-  const std::string summary = en::Summary(p.stored, p.entries - p.stored, Bytes(p.bytesRead), Bytes(archiveSize),
+  const std::string summary = en::Summary(p.stored, p.entries - p.stored, en::Bytes(p.bytesRead), en::Bytes(archiveSize),
                                           SizeRatio(archiveSize, p.bytesRead), took.count());
   std::fprintf(stderr, "%s\n", summary.c_str());
 }
@@ -73,7 +81,13 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   job.SetJob(target->zipFile, target->baseDir, parsed->folders, Cfg);
   ProgressLine line(!parsed->quiet && platform::ErrorIsTerminal());
   JobCarrier carrier;
-  if (!parsed->quiet) carrier.addItem = [&](const std::string& name) { std::printf("%s\n", Printable(name).c_str()); };
+  if (!parsed->quiet) {
+    carrier.addItem = [&](const std::string& name) {
+      line.Clear();  // the name goes on a line of its own; the progress line comes back below it
+      std::printf("%s\n", Printable(name).c_str());
+      std::fflush(stdout);
+    };
+  }
   carrier.breathe = [&](const JobProgress& progress) {
     if (platform::Interrupted()) throw JobCancelled();
     line.Show(progress);

@@ -15,7 +15,7 @@ enum ExitStatus {
   kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left
 };
 
-// Tells the user on stderr, with every control character of `message` escaped.
+// Tells the user on stderr, a line for each line of `message`, its control characters escaped.
 void Tell(const std::string& message);
 // Tells why the arguments are wrong, then the usage; returns kBadUsage.
 int BadUsage(const std::string& why);

@@ -21,22 +21,14 @@ std::string Tail(const std::string& name, std::size_t room) {
 
 }  // namespace
 
-std::string Bytes(std::uint64_t count) {
-  if (count < 1024) return en::Bytes(count);
-  char text[32];
-  if (count < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", count / 1024.0);
-  else std::snprintf(text, sizeof text, "%.1f MB", count / (1024.0 * 1024.0));
-  return text;
-}
-
 void ProgressLine::Show(const JobProgress& p) {
   const auto now = std::chrono::steady_clock::now();
   if (!enabled_ || now - last_ < kRedraw) return;
   last_ = now;
   if (p.current.empty()) return Draw(en::Listing(p.listed));
   const int percent = p.currentTotal > 0 ? static_cast<int>(p.currentDone * 100 / p.currentTotal) : 0;
-  Draw(en::Progress(p.taken, p.listed - p.taken, Tail(Printable(p.current), kNameRoom), percent, Bytes(p.bytesRead),
-                    Bytes(p.bytesWritten)));
+  Draw(en::Progress(p.taken, p.listed - p.taken, Tail(Printable(p.current), kNameRoom), percent, en::Bytes(p.bytesRead),
+                    en::Bytes(p.bytesWritten)));
 }
 
 void ProgressLine::Clear() {

@@ -27,7 +27,4 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
-// "12.3 MB" and the like.
-std::string Bytes(std::uint64_t count);
-
 }  // namespace fernstow::cli

@@ -11,7 +11,12 @@
 
 namespace fernstow::cli {
 
-void Tell(const std::string& message) { std::fprintf(stderr, "fernstow: %s\n", Printable(message).c_str()); }
+void Tell(const std::string& message) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+    std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start, end - start)).c_str());
+  std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start)).c_str());
+}
 
 int BadUsage(const std::string& why) {
   Tell(why);
@@ -36,20 +41,15 @@ int main(int argc, char** argv) {
       {"here", HereCommand},
       {"backup", BackupCommand},
   };
-  if (command == "--help" || command == "-h") {
-    std::fputs(fernstow::en::kUsage, stdout);
-    return kSuccess;
-  }
-  if (command == "--version") {
-    std::printf("fernstow %s\n", FERNSTOW_VERSION);
-    return kSuccess;
-  }
   const auto found = commands.find(command);
-  if (found == commands.end()) return BadUsage(fernstow::en::UnknownCommand(command));
+  const bool help = command == "--help" || command == "-h", version = command == "--version";
+  if (found == commands.end() && !help && !version) return BadUsage(fernstow::en::UnknownCommand(command));
   platform::CatchInterrupts();
   int status = kFailure;
   try {
-    status = found->second(rest);
+    if (help) status = (std::fputs(fernstow::en::kUsage, stdout), kSuccess);
+    else if (version) status = (std::printf("fernstow %s\n", FERNSTOW_VERSION), kSuccess);
+    else status = found->second(rest);
   } catch (const std::exception& error) {
     Tell(error.what());
   }

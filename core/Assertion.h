@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/Error.h"
-#include "lang/English.h"
 
 namespace fernstow {
 
@@ -13,8 +12,6 @@ class EAssertionFailed : public Error {
 };
 
 // Raises EAssertionFailed with `message`, naming the unit and the line, as "... (uZip, line 42)".
-[[noreturn]] inline void AssertionFailed(const std::string& message, int line) {
-  throw EAssertionFailed(en::AssertionAt(message, line));
-}
+[[noreturn]] void AssertionFailed(const std::string& message, int line);
 
 }  // namespace fernstow

@@ -38,6 +38,8 @@ void WriteEmptyArchive(TZipArc& arc, const std::string& path) {
 
 }  // namespace
 
+JobCancelled::JobCancelled() : Error(en::kStopped) {}
+
 void BackupJob::SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
                        const TCfg& cfg) {
   zipFile_ = zipFile;
@@ -169,6 +171,8 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     if (carrier.breathe) carrier.breathe(progress_);
   });
   std::vector<ListedFile> listed = Collect(breather);
+  // An archive written inside a selected folder does not hold itself.
+  std::erase_if(listed, [&](const ListedFile& file) { return SamePath(file.path, pending.Path()); });
   progress_.listed = listed.size();
   const Admitted admitted = Admit(std::move(listed));
 

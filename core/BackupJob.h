@@ -11,7 +11,6 @@
 #include "Skipped.h"
 #include "platform/Error.h"
 #include "settings/Cfg.h"
-#include "lang/English.h"
 
 namespace fernstow {
 
@@ -42,7 +41,7 @@ struct JobCarrier {
 // Thrown by a carrier's breathe to stop the job: it ends at once and leaves no archive.
 class JobCancelled : public Error {
  public:
-  JobCancelled() : Error(en::kStopped) {}
+  JobCancelled();
 };
 
 enum class JobOutcome {

@@ -17,11 +17,15 @@ inline std::string CannotWrite(const std::string& path) { return "Cannot write "
 inline std::string CannotSeek(const std::string& path) { return "Cannot seek in " + Quoted(path); }
 inline std::string CannotResize(const std::string& path) { return "Cannot change the size of " + Quoted(path); }
 inline std::string CannotReadAttributes(const std::string& path) { return "Cannot read the attributes of " + Quoted(path); }
+inline std::string CannotReadSize(const std::string& path) { return "Cannot read the size of " + Quoted(path); }
 inline std::string CannotList(const std::string& folder) { return "Cannot list the folder " + Quoted(folder); }
 inline std::string CannotReadLink(const std::string& path) { return "Cannot read the link " + Quoted(path); }
 inline std::string CannotReplace(const std::string& path) { return "Cannot replace " + Quoted(path); }
 inline std::string CannotMove(const std::string& from, const std::string& to) {
   return "Cannot move " + Quoted(from) + " to " + Quoted(to);
+}
+inline std::string CannotRename(const std::string& from, const std::string& to) {
+  return "Cannot rename " + Quoted(from) + " to " + Quoted(to);
 }
 inline std::string CannotDelete(const std::string& path) { return "Cannot delete " + Quoted(path); }
 inline std::string CannotResolve(const std::string& path) { return "Cannot resolve " + Quoted(path); }
@@ -55,6 +59,7 @@ inline std::string TooManyEntries(const std::string& name) {
 }
 inline std::string NameTooLong(const std::string& name) { return "The name is too long for the archive: " + name; }
 inline std::string PastFourGiB(const std::string& name) { return "The archive would pass 4 GiB with " + name; }
+inline std::string NoDosDate(const std::string& name) { return "The time of " + name + " is no date the archive can hold"; }
 
 // The backup job.
 inline std::string BaseFolderMissing(const std::string& folder) {
@@ -79,6 +84,8 @@ inline constexpr char kSkippedDanglingLink[] = "skipped, a link to nothing";
 inline constexpr char kSkippedUnreadableFolder[] = "skipped, a folder that cannot be read";
 inline constexpr char kSkippedVanished[] = "skipped, gone before its turn";
 inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
+
+// The word lists' text reader; its programming errors name the unit that holds it, uZip.
 inline std::string NotAnInteger(const std::string& token) { return "'" + token + "' is not a valid integer value"; }
 inline std::string NotAFloat(const std::string& token) { return "'" + token + "' is not a valid floating point value"; }
 inline std::string AssertionAt(const std::string& message, int line) {
@@ -93,7 +100,8 @@ inline constexpr char kUsage[] =
     "  settings                       every setting as Key=value\n"
     "  settings Key=value...          change settings and save them all\n"
     "  here [--quiet] [--] FOLDER...  back the folders up beside the first one\n"
-    "  backup [--quiet] [--] FOLDER... back the folders up into the backup folder\n"
+    "  backup [--quiet] [--] FOLDER...\n"
+    "                                 back the folders up into the backup folder\n"
     "  list ARCHIVE                   one line per entry: name, method, sizes, CRC-32, time, attributes\n"
     "  --help                         this text\n"
     "  --version                      the version\n";
@@ -108,7 +116,8 @@ inline std::string FoundByScanning(const std::string& path) {
   return "warning: " + path + " has no end of central directory; its entries were found by scanning";
 }
 inline std::string EntriesWithoutHeader(const std::string& path, int count) {
-  return "warning: " + path + ": " + std::to_string(count) + " entries have no local header";
+  return "warning: " + path + ": " + std::to_string(count) + (count == 1 ? " entry has" : " entries have") +
+         " no local header";
 }
 inline std::string NotKeyValue(const std::string& text) { return Quoted(text) + " is not Key=value"; }
 inline constexpr char kLineBreakInSetting[] = "a setting cannot hold a line break";
@@ -117,6 +126,7 @@ inline std::string NotAFlagValue(const std::string& value, const std::string& fl
 }
 inline std::string UnknownSetting(const std::string& key) { return "unknown setting " + Quoted(key); }
 inline std::string NotAFolder(const std::string& path) { return "not a folder: " + path; }
+inline std::string UnknownOption(const std::string& option) { return "unknown option " + option + " (-- ends the options)"; }
 inline constexpr char kNoFolderGiven[] = "no folder given";
 inline std::string BackupFolderNotFull(const std::string& folder) {
   return "the backup folder " + Quoted(folder) + " is not a full path";
@@ -127,7 +137,13 @@ inline std::string CannotMakeTargetFolder(const std::string& archive) { return "
 inline std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-inline std::string Bytes(std::uint64_t n) { return Count(n, "byte", "bytes"); }
+inline std::string Bytes(std::uint64_t n) {
+  char text[32];
+  if (n < 1024) return Count(n, "byte", "bytes");
+  if (n < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(n) / 1024);
+  else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(n) / (1024 * 1024));
+  return text;
+}
 // A backup's summary on stderr; `ratio` is the archive's size against what was read, or empty.
 inline std::string Summary(std::size_t files, std::size_t folders, const std::string& read, const std::string& written,
                            const std::string& ratio, double seconds) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Error.h"
 #include "platform/Text.h"
 
 namespace fernstow {

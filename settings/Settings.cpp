@@ -7,6 +7,7 @@
 #include "platform/SettingsLocation.h"
 #include "platform/SystemError.h"
 #include "lang/Korean.h"
+#include "lang/English.h"
 
 namespace fernstow {
 namespace {
@@ -37,6 +38,8 @@ std::string ReadText(const std::optional<std::string>& text) {
 }
 
 }  // namespace
+
+SettingsWriteError::SettingsWriteError(const std::string& file) : Error(en::UnableToWrite(file)) {}
 
 TCfg ReadSettings(const IniFile& ini) {
   TCfg cfg;

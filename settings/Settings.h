@@ -4,7 +4,6 @@
 
 #include "Cfg.h"
 #include "IniFile.h"
-#include "lang/English.h"
 
 namespace fernstow {
 
@@ -14,7 +13,7 @@ inline constexpr char kSettingsSection[] = "cfg";
 // A key could not be written: "Unable to write to " and the file's path.
 class SettingsWriteError : public Error {
  public:
-  explicit SettingsWriteError(const std::string& file) : Error(en::UnableToWrite(file)) {}
+  explicit SettingsWriteError(const std::string& file);
 };
 
 // Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the

@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "Crc32.h"
+#include "lang/English.h"
 
 namespace fernstow {
+
+ECompressionError::ECompressionError() : Error(en::kDeflateFailed) {}
 namespace {
 
 constexpr std::size_t kOutBuffer = 65536;

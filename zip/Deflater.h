@@ -5,14 +5,13 @@
 
 #include "Stream.h"
 #include "platform/Error.h"
-#include "lang/English.h"
 
 namespace fernstow {
 
 // A deflate call failed: "Error".
 class ECompressionError : public Error {
  public:
-  ECompressionError() : Error(en::kDeflateFailed) {}
+  ECompressionError();
 };
 
 struct DeflateResult {

@@ -1,5 +1,6 @@
 #include "DosTime.h"
 
+#include <algorithm>
 #include <string>
 
 namespace fernstow {
@@ -17,7 +18,8 @@ int DaysIn(int year, int month) {
 DosDateTime ToDos(const platform::DateTime& t) {
   if (t.year < 1980) return {0, (0 << 9) | (1 << 5) | 1};
   if (t.year > 2107) return {(23 << 11) | (59 << 5) | (58 / 2), (127 << 9) | (12 << 5) | 31};
-  return {static_cast<std::uint16_t>(t.hour << 11 | t.minute << 5 | t.second / 2),
+  // A leap second (60) is no DOS time: it becomes the last even second of its minute.
+  return {static_cast<std::uint16_t>(t.hour << 11 | t.minute << 5 | std::min(t.second, 59) / 2),
           static_cast<std::uint16_t>((t.year - 1980) << 9 | t.month << 5 | t.day)};
 }
 

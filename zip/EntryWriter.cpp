@@ -23,8 +23,8 @@ std::uint64_t EntrySource::Length() const {
   return stream->Size() - std::min(stream->Size(), stream->Position());
 }
 
-void EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, int level,
-                        const OnCompressed& progress) {
+void EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source,
+                        std::uint64_t length, int level, const OnCompressed& progress) {
   if (source.prepared) {
     // Data compressed before its turn raises the progress its compression gave.
     for (const std::uint64_t consumed : source.prepared->progress) progress(consumed, source.prepared->length);
@@ -39,7 +39,7 @@ void EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, c
     out.Seek(offset);
     out.Write(ToBytes(local) + data);
   } else {
-    WriteStreamed(out, offset, local, *source.stream, source.Length(), level, progress);
+    WriteStreamed(out, offset, local, *source.stream, length, level, progress);
   }
 }
 

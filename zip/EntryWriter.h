@@ -27,9 +27,10 @@ using OnCompressed = std::function<void(std::uint64_t consumed, std::uint64_t to
 class EntryWriter {
  public:
   // Writes `local` and the entry's data at `offset`, settling the CRC and sizes in `local`. A
-  // stream is compressed at zlib `level`; progress comes for every full output buffer.
-  void Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, int level,
-             const OnCompressed& progress);
+  // stream's `length` bytes are compressed at zlib `level`; progress comes for every full output
+  // buffer.
+  void Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, std::uint64_t length,
+             int level, const OnCompressed& progress);
 
  private:
   void WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,

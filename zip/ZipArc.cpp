@@ -35,9 +35,8 @@ void TZipArc::LoadFromFile(const std::string& fileName) {
   const auto info = platform::LookUp(fileName);
   if (!info) throw EZipError(en::FileNotFound(fileName));
   const bool readOnly = (info->attributes & platform::attr::kReadOnly) != 0;
-  auto stream = std::make_unique<TFileStream>(fileName, readOnly ? platform::OpenMode::Read : platform::OpenMode::ReadWrite);
-  readOnly_ = readOnly;
-  LoadFromStream(std::move(stream));
+  Adopt(std::make_unique<TFileStream>(fileName, readOnly ? platform::OpenMode::Read : platform::OpenMode::ReadWrite),
+        readOnly);
 }
 
 // Reads the archive stream into the directory again.
@@ -52,8 +51,14 @@ void TZipArc::Reread() {
   appendable_ = read.appendable;
 }
 
-void TZipArc::LoadFromStream(std::unique_ptr<TStream> stream) {
+void TZipArc::LoadFromStream(std::unique_ptr<TStream> stream) { Adopt(std::move(stream), false); }
+
+// Makes `stream` the archive stream, in place of any held before, and reads it.
+void TZipArc::Adopt(std::unique_ptr<TStream> stream, bool readOnly) {
+  if (directoryPending_) Salvage();
+  Reset();
   stream_ = std::move(stream);
+  readOnly_ = readOnly;
   try {
     Reread();
   } catch (...) {  // a file that cannot be read is an error, and the component is left closed
@@ -66,6 +71,13 @@ void TZipArc::LoadFromStream(std::unique_ptr<TStream> stream) {
 
 void TZipArc::Close() {
   if (directoryPending_) Salvage();
+  Reset();
+  ZipChange(zcClosed);
+}
+
+// Forgets the archive and everything learnt of it; a directory that could not be written is
+// given up with it.
+void TZipArc::Reset() {
   directory_.Clear();
   stream_.reset();
   isZipFile_ = false;
@@ -74,8 +86,8 @@ void TZipArc::Close() {
   foundByScan_ = false;
   appendable_ = true;
   broken_ = false;
+  directoryPending_ = false;
   dropped_.clear();
-  ZipChange(zcClosed);
 }
 
 void TZipArc::SetActive(bool active) {

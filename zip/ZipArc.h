@@ -39,39 +39,39 @@ using TOnRemoveItems = std::function<void(TZipArc& sender, std::int64_t current,
 using TOnDecompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnOverwriteFile = std::function<void(TZipArc& sender, std::string& fileName, TOverwriteAction& action)>;
 
-// The component's entries, and the ways to add and remove them.
-class TZipArcEntries {
- public:
-  explicit TZipArcEntries(TZipArc& arc) : arc_(arc) {}
-
-  // Adds the file found under `fileName`, stored under `newName`, with the time and attributes
-  // read together with its bytes; nullptr when there is none.
-  TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
-  TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
-  // Adds the rest of an open file, with the time and attributes read from it.
-  TZipArcEntriesEntry& AddOpenFile(const std::string& newName, platform::File file);
-  // Adds a file's data compressed before its turn, with the time and attributes read with it.
-  TZipArcEntriesEntry& AddPrepared(const std::string& newName, const TPreparedData& data);
-  // Adds a symbolic link as a link entry: Unix link mode, the target as stored data.
-  TZipArcEntriesEntry& AddLink(const std::string& name, const platform::LinkInfo& link);
-  // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
-  TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
-                                 const platform::DateTime& date);
-  // Adds the folder entries for the folders of `name` that the archive does not hold yet.
-  void AddFolder(const std::string& name);
-  // The index of the entry stored under `name` (letter case aside), or -1.
-  int IndexOf(const std::string& name) const;
-  void Remove(int index);
-
-  int Count() const;
-  const TZipArcEntriesEntry& operator[](int index) const;
-
- private:
-  TZipArc& arc_;
-};
-
 class TZipArc {
  public:
+  // The component's entries, and the ways to add and remove them.
+  class TEntries {
+   public:
+    explicit TEntries(TZipArc& arc) : arc_(arc) {}
+
+    // Adds the file found under `fileName`, stored under `newName`, with the time and attributes
+    // read together with its bytes; nullptr when there is none.
+    TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
+    TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
+    // Adds the rest of an open file, with the time and attributes read from it.
+    TZipArcEntriesEntry& AddOpenFile(const std::string& newName, platform::File file);
+    // Adds a file's data compressed before its turn, with the time and attributes read with it.
+    TZipArcEntriesEntry& AddPrepared(const std::string& newName, const TPreparedData& data);
+    // Adds a symbolic link as a link entry: Unix link mode, the target as stored data.
+    TZipArcEntriesEntry& AddLink(const std::string& name, const platform::LinkInfo& link);
+    // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
+    TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+                                   const platform::DateTime& date);
+    // Adds the folder entries for the folders of `name` that the archive does not hold yet.
+    void AddFolder(const std::string& name);
+    // The index of the entry stored under `name` (letter case aside), or -1.
+    int IndexOf(const std::string& name) const;
+    void Remove(int index);
+
+    int Count() const;
+    const TZipArcEntriesEntry& operator[](int index) const;
+
+   private:
+    TZipArc& arc_;
+  };
+
   TZipArc();
   ~TZipArc();
   TZipArc(const TZipArc&) = delete;
@@ -104,8 +104,8 @@ class TZipArc {
     bool ended_ = false;
   };
 
-  TZipArcEntries& Entries() { return entries_; }
-  const TZipArcEntries& Entries() const { return entries_; }
+  TEntries& Entries() { return entries_; }
+  const TEntries& Entries() const { return entries_; }
   bool IsZipFile() const { return isZipFile_; }
   bool Active() const { return isZipFile_; }
   void SetActive(bool active);
@@ -159,8 +159,7 @@ class TZipArc {
 
   virtual void ZipChange(int changeType);
 
-  // What the entries view works through.
-  const ZipDirectory& Directory() const { return directory_; }
+ private:
   // Adds an entry under `name` (with its missing folder entries) from `source`, raises OnAddItem.
   TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                            const EntrySource& source);
@@ -168,8 +167,8 @@ class TZipArc {
   void Remove(int index);
   // Throws EZipError when nothing may be written: no archive open, a read-only or damaged one.
   void RequireWritable() const;
-
- private:
+  void Adopt(std::unique_ptr<TStream> stream, bool readOnly);
+  void Reset();
   TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                                const EntrySource& source);
   void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
@@ -180,7 +179,7 @@ class TZipArc {
   void RebuildInPlace();
   void Reread();
 
-  TZipArcEntries entries_;
+  TEntries entries_;
   ZipDirectory directory_;
   EntryWriter writer_;
   std::unique_ptr<TStream> stream_;
@@ -198,5 +197,7 @@ class TZipArc {
   std::string componentVersion_ = "2.0";
   TZipCompressionType compressionType_ = ctMaximum;
 };
+
+using TZipArcEntries = TZipArc::TEntries;
 
 }  // namespace fernstow

@@ -48,7 +48,6 @@ void ZipDirectory::Clear() {
   entries_.clear();
   Reindex();
   end_ = TEndRecord{};
-  endOffset_ = 0;
   comment_.clear();
 }
 
@@ -70,7 +69,6 @@ void ZipDirectory::Write(TStream& stream) {
   end_.EntriesOnDisk = end_.TotalEntries = static_cast<std::uint16_t>(Count());
   end_.DirectorySize = static_cast<std::uint32_t>(directory.size());
   end_.CommentLength = static_cast<std::uint16_t>(comment_.size());
-  endOffset_ = std::uint64_t{end_.DirectoryOffset} + directory.size();
   stream.Seek(end_.DirectoryOffset);
   stream.Write(directory + ToBytes(end_) + comment_);
   stream.SetSize(stream.Position());

@@ -36,9 +36,6 @@ class ZipDirectory {
 
   TEndRecord& End() { return end_; }
   const TEndRecord& End() const { return end_; }
-  // Where the end record lies in the file.
-  std::uint64_t EndOffset() const { return endOffset_; }
-  void SetEndOffset(std::uint64_t offset) { endOffset_ = offset; }
   // The archive comment's bytes, kept as they were.
   const std::string& Comment() const { return comment_; }
   void SetComment(std::string comment) { comment_ = std::move(comment); }
@@ -58,7 +55,6 @@ class ZipDirectory {
   std::unordered_set<std::string> folders_;      // the stored names of folder entries
   std::uint64_t size_ = 0;
   TEndRecord end_;
-  std::uint64_t endOffset_ = 0;
   std::string comment_;
 };
 

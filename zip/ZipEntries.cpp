@@ -17,43 +17,43 @@ constexpr std::uint32_t kLinkAttributes = (0120777u << 16) | platform::attr::kAr
 
 }  // namespace
 
-TZipArcEntriesEntry* TZipArcEntries::AddFile(const std::string& fileName, const std::string& newName) {
+TZipArcEntriesEntry* TZipArc::TEntries::AddFile(const std::string& fileName, const std::string& newName) {
   arc_.RequireWritable();  // before the file is looked for: no archive, no lookup
   std::optional<platform::File> file = platform::OpenToRead(fileName);
   if (!file) return nullptr;  // vanished since it was listed
   return &AddOpenFile(newName, std::move(*file));
 }
 
-TZipArcEntriesEntry& TZipArcEntries::AddOpenFile(const std::string& newName, platform::File file) {
+TZipArcEntriesEntry& TZipArc::TEntries::AddOpenFile(const std::string& newName, platform::File file) {
   const platform::FileInfo info = file.Info();  // the time and attributes of the very bytes read
   TFileStream stream(std::move(file));
   return arc_.Add(newName, FileAttributes(info), info.lastWrite, EntrySource{.stream = &stream});
 }
 
-TZipArcEntriesEntry& TZipArcEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
+TZipArcEntriesEntry& TZipArc::TEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
   return arc_.Add(newName, FileAttributes(data.info), data.info.lastWrite, EntrySource{.prepared = &data});
 }
 
-TZipArcEntriesEntry& TZipArcEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {
+TZipArcEntriesEntry& TZipArc::TEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {
   return arc_.Add(name, kLinkAttributes, link.lastWrite, EntrySource{.stored = &link.target});
 }
 
-TZipArcEntriesEntry& TZipArcEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+TZipArcEntriesEntry& TZipArc::TEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                                const platform::DateTime& date) {
   return arc_.Add(name, attr, date, EntrySource{.stream = &stream});
 }
 
-void TZipArcEntries::AddFolder(const std::string& name) {
+void TZipArc::TEntries::AddFolder(const std::string& name) {
   arc_.RequireWritable();
   arc_.AddFolders(name);
 }
 
-int TZipArcEntries::IndexOf(const std::string& name) const { return arc_.Directory().IndexOf(ToZipName(name)); }
+int TZipArc::TEntries::IndexOf(const std::string& name) const { return arc_.directory_.IndexOf(ToZipName(name)); }
 
-void TZipArcEntries::Remove(int index) { arc_.Remove(index); }
+void TZipArc::TEntries::Remove(int index) { arc_.Remove(index); }
 
-int TZipArcEntries::Count() const { return arc_.Directory().Count(); }
+int TZipArc::TEntries::Count() const { return arc_.directory_.Count(); }
 
-const TZipArcEntriesEntry& TZipArcEntries::operator[](int index) const { return arc_.Directory()[index]; }
+const TZipArcEntriesEntry& TZipArc::TEntries::operator[](int index) const { return arc_.directory_[index]; }
 
 }  // namespace fernstow

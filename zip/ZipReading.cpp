@@ -121,12 +121,15 @@ std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dat
   return std::nullopt;
 }
 
-// The local header at `at`, with its name and extra field; its signature is 0 when there is none.
+// The local header at `at`, with its name and extra field; its signature is 0 when there is none,
+// or when the file ends inside it.
 TLocalFile ReadLocalHeader(TStream& stream, std::uint64_t at) {
-  if (!IsSignature(stream.ReadAt(at, 4), kLocalSignature)) return TLocalFile{};
-  TLocalFile local = LocalFromBytes(Padded(stream.ReadAt(at, kLocalFixedSize), kLocalFixedSize));
+  const std::string fixed = stream.ReadAt(at, kLocalFixedSize);
+  if (fixed.size() < kLocalFixedSize || !IsSignature(fixed, kLocalSignature)) return TLocalFile{};
+  TLocalFile local = LocalFromBytes(fixed);
   local.FileName = stream.ReadAt(at + kLocalFixedSize, local.NameLength);
   local.Extra = stream.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+  if (local.FileName.size() < local.NameLength || local.Extra.size() < local.ExtraLength) return TLocalFile{};
   return local;
 }
 
@@ -207,6 +210,7 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
       local.Crc32 = found->crc, local.CompressedSize = found->compressed;
       local.UncompressedSize = found->uncompressed, descriptor = found->length;
     }
+    if (dataStart + local.CompressedSize + descriptor > stream.Size()) break;  // the file ends inside the data
     TZipArcEntriesEntry* entry = directory.Append(CentralRecordOf(local, at));
     if (!entry) break;  // a header that is no date ends the scan
     entry->LocalRecord = std::move(local);
@@ -220,7 +224,6 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
   end.EntriesOnDisk = end.TotalEntries = static_cast<std::uint16_t>(directory.Count());
   end.DirectorySize = static_cast<std::uint32_t>(directory.Size());
   end.DirectoryOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, stream.Size()));
-  directory.SetEndOffset(end.DirectoryOffset);
   return foundAny;
 }
 
@@ -230,7 +233,6 @@ ArchiveRead ReadArchive(TStream& stream, const OnEntryRead& onEntry) {
   ArchiveRead read;
   ZipDirectory& directory = read.directory;
   if (const auto at = FindEndRecord(stream)) {
-    directory.SetEndOffset(*at);
     directory.End() = EndFromBytes(stream.ReadAt(*at, kEndSize));
     directory.SetComment(stream.ReadAt(*at + kEndSize, directory.End().CommentLength));
     read.isZipFile = ReadCentralDirectory(stream, directory, onEntry);

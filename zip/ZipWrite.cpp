@@ -123,7 +123,7 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
   const std::uint64_t offset = directory_.End().DirectoryOffset;
   TLocalFile local = NewLocalRecord(stored, source.stored ? 0 : length > 0 ? 8 : 0, date);
   try {
-    writer_.Write(*stream_, offset, local, source, ZlibLevel(compressionType_),
+    writer_.Write(*stream_, offset, local, source, length, ZlibLevel(compressionType_),
                   [this](std::uint64_t consumed, std::uint64_t total) {
                     if (OnCompressFile) OnCompressFile(*this, static_cast<std::int64_t>(consumed), static_cast<std::int64_t>(total));
                   });
@@ -133,8 +133,15 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
     throw;
   }
   TCentralDirectoryFile r = CentralRecordFor(local, attr, offset);
-  directory_.End().DirectoryOffset = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
-  TZipArcEntriesEntry& entry = *directory_.Append(std::move(r));
+  const std::uint32_t end = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
+  TZipArcEntriesEntry* added = directory_.Append(std::move(r));
+  if (!added) {  // a date that made no DOS date: the entry is given up, the archive stays whole
+    directoryPending_ = true;
+    Salvage();
+    throw EZipError(en::NoDosDate(zipName));
+  }
+  directory_.End().DirectoryOffset = end;
+  TZipArcEntriesEntry& entry = *added;
   entry.LocalRecord = std::move(local);
   entry.Date = date;
   if (openBatches_ > 0) directoryPending_ = true;

@@ -166,7 +166,7 @@ bool MoveFileIfFree(const std::string& from, const std::string& to) {
     }
     if (errno == EEXIST) return false;
   }
-  ThrowLastError(fernstow::en::CannotMove(from, to));
+  ThrowLastError(fernstow::en::CannotRename(from, to));
 }
 
 void RemoveFile(const std::string& path) {

@@ -121,7 +121,7 @@ std::uint64_t File::Position() const {
 
 std::uint64_t File::Size() const {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(H(handle_), &size)) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
+  if (!GetFileSizeEx(H(handle_), &size)) ThrowLastError(fernstow::en::CannotReadSize(path_));
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 

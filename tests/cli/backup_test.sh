@@ -49,7 +49,7 @@ if [ -z "$runner" ]; then
 fi
 run here "$(arg "$tree/Alpha")" >"$work/out" 2>"$work/err"; check "here exits 0" 0 $?
 zip=$(unarg "$(tail -1 "$work/out")")
-check "the archive is named for the folder and the day" "$tree/Alpha_$(date +%Y%m%d).zip" "$zip"
+check "the archive is named for the folder and the day" "$tree/Alpha_$today.zip" "$zip"
 check "the log lists each stored file" 5 "$(($(wc -l <"$work/out") - 1))"
 expected="Alpha/
 Alpha/.hidden
@@ -64,7 +64,7 @@ check "the entries of the archive" "$expected" "$(judge "$zip")"
 run here --quiet "$(arg "$tree/Alpha")" >"$work/out" 2>"$work/err"; check "a second backup exits 0" 0 $?
 check "--quiet prints the path only" 1 "$(wc -l <"$work/out")"
 check "--quiet prints nothing on stderr" "" "$(cat "$work/err")"
-check "the same day's second archive is numbered" "Alpha_$(date +%Y%m%d)-1.zip" "$(basename "$(unarg "$(cat "$work/out")")")"
+check "the same day's second archive is numbered" "Alpha_$today-1.zip" "$(basename "$(unarg "$(cat "$work/out")")")"
 
 run here --quiet "$(arg "$tree/Empty")" >"$work/out"; check "an empty folder is backed up" 0 $?
 check "an empty folder gives the 22-byte archive" 22 "$(stat -c %s "$(unarg "$(cat "$work/out")")")"
@@ -87,7 +87,7 @@ if [ -z "$runner" ]; then
   run settings BackupDir="$work/backups/deep" >/dev/null
   run backup --quiet Alpha Empty >"$work/out"; check "backup exits 0" 0 $?
   check "backup writes into the backup folder, made with its parents" \
-    "$work/backups/deep/tree_$(date +%Y%m%d).zip" "$(cat "$work/out")"
+    "$work/backups/deep/tree_$today.zip" "$(cat "$work/out")"
   check "an empty folder adds no entry" "Alpha/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
   # On a terminal stderr shows the progress line, redrawn in place, then the summary.
   script -qec "$fernstow here Alpha" /dev/null >"$work/tty" </dev/null

@@ -28,8 +28,15 @@ grep -q 'Bogus' "$work/err"; check "the error names the unknown key" 0 $?
 grep -q 'VC' "$work/err"; check "the error names the flag" 0 $?
 check "a refused change writes nothing" "$before" "$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
 
+# A settings file that is no text: the notice, line by line, and the defaults.
+cp "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" "$work/kept.ini"
+printf '[cfg]\nVC=0\0binary' >"$XDG_CONFIG_HOME/fernstow/Fernstow.ini"
+check "an unreadable settings file leaves the defaults" "VC=1" "$("$fernstow" settings 2>"$work/err" | grep '^VC=')"
+check "the notice comes line by line" "fernstow: ini를 읽기 위해 만들수 없어요" "$(head -1 "$work/err")"
+grep -q 'holds bytes that are no text' "$work/err"; check "the notice says why" 0 $?
+cp "$work/kept.ini" "$XDG_CONFIG_HOME/fernstow/Fernstow.ini"
+
 mkdir -p "$work/proj/Alpha" "$work/proj/Beta"
-today=$(date +%Y%m%d)
 cd "$work/proj"
 printf -v expected '0\t프로젝트 백업 설정\n1\t현 폴더에 Alpha_%s.zip 백업하기 \t%s\n2\t백업폴더에 Alpha_%s.zip 백업하기 \t%s' \
   "$today" "$work/proj/Alpha_$today.zip" "$today" "$work/backups/Alpha_$today.zip"

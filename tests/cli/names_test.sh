@@ -28,7 +28,6 @@ judge() {
     done
   done
 }
-today=$(date +%Y%m%d)
 
 tree=$work/tree
 mkdir -p "$tree/P/Src" "$tree/P/src" "$tree/P/a" "$tree/P/x:"

@@ -7,7 +7,6 @@ set -u
 fernstow=$1
 crafted=$2
 . "$(dirname "$0")/../support/checks.sh"
-today=$(date +%Y%m%d)
 chmod 755 "$work"
 tree=$work/tree
 mkdir -p "$tree"
@@ -59,6 +58,8 @@ wait $pid 2>/dev/null
 rm -f ".Big_$today.zip."*.part Big_*.zip
 
 # Interrupted (Ctrl-C, or asked to end), a backup stops in order: no archive, no pending file.
+# Job control gives the background job its own process group, in which Ctrl-C is not ignored.
+set -m
 for signal in INT TERM; do
   "$fernstow" here --quiet Big >/dev/null 2>"$work/err" &
   pid=$!
@@ -67,6 +68,16 @@ for signal in INT TERM; do
   wait $pid; check "interrupted by SIG$signal: status 130" 130 $?
   check "interrupted by SIG$signal: nothing left" "" "$(compgen -G "*Big_$today*")"
 done
+set +m
+
+# A signal ignored when the command began (nohup) stays ignored: the backup goes on to its end.
+(trap '' HUP; exec "$fernstow" here --quiet Big >/dev/null 2>&1) &
+pid=$!
+for _ in $(seq 1 200); do compgen -G ".Big_$today.zip.*.part" >/dev/null && break; sleep 0.05; done
+kill -HUP $pid
+wait $pid; check "nohup: an ignored hangup is ignored" 0 $?
+check "nohup: the archive is there" "Big_$today.zip" "$(compgen -G "Big_$today*")"
+rm -f Big_*.zip
 
 # Output that cannot be delivered ends nothing half-way: the backup completes, and says it failed.
 "$fernstow" here Big >/dev/full 2>"$work/err"; check "a full output: status 1" 1 $?

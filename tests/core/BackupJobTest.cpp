@@ -258,6 +258,15 @@ TEST(BackupJob, AnUnreadableFileIsSkippedOutLoudAndTheRestStored) {
   EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A", "B", "out.zip"}));
 }
 
+// An archive written into a selected folder holds neither itself nor its pending file.
+TEST(BackupJob, AnArchiveWrittenInsideTheSelectionDoesNotHoldItself) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  const std::string zip = t.Path("A/A_20261212.zip");
+  Backup(zip, {t.Path("A")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+}
+
 // Nothing is written, and no file of the target's name replaced, for a job that cannot run.
 TEST(BackupJob, AMissingBaseFolderIsAnErrorBeforeAnythingIsWritten) {
   TempFolder t;
@@ -439,11 +448,19 @@ TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
     const std::string name = "P_" + std::to_string(100 + pair);
     std::latch begun(2);  // neither job finishes before both have begun
     const auto job = [&] {
-      bool first = true;
+      // A job that ends before its first file still arrives, so that the other never waits forever.
+      struct Arrival {
+        std::latch& latch;
+        bool arrived = false;
+        void Now() {
+          if (!std::exchange(arrived, true)) latch.arrive_and_wait();
+        }
+        ~Arrival() {
+          if (!arrived) latch.count_down();
+        }
+      } arrival{begun};
       JobCarrier carrier;
-      carrier.addItem = [&](const std::string&) {
-        if (std::exchange(first, false)) begun.arrive_and_wait();
-      };
+      carrier.addItem = [&](const std::string&) { arrival.Now(); };
       EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")}, TestCfg(), carrier));
     };
     std::thread one(job), two(job);

@@ -52,7 +52,7 @@ TEST(IniFile, WritingKeepsEverythingElse) {
 TEST(IniFile, AFailedWriteLeavesTheOldFileWhole) {
   TempFolder folder;
   folder.Write("blocker", "a file where a folder should be");
-  EXPECT_THROW(WriteProfileString(folder.Path("blocker/a.ini"), "cfg", "k", "v"), std::runtime_error);
+  EXPECT_THROW(WriteProfileString(folder.Path("blocker/a.ini"), "cfg", "k", "v"), IniFileError);
   EXPECT_EQ(ReadFile(folder.Path("blocker")), "a file where a folder should be");
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "platform/PathStyle.h"
+#include "support/ArchiveCheck.h"
 #include "support/TempFolder.h"
 
 namespace fernstow {
@@ -140,6 +142,42 @@ TEST(ZipArc, AReadOnlyArchiveIsReadButNotWritten) {
   arc.Close();
   EXPECT_EQ(ReadFile(path), before);
   std::filesystem::permissions(test::FsPath(path), std::filesystem::perms::owner_all);
+}
+
+// A leap second is stored as the last even second of its minute; a date that is no date is refused,
+// and the archive stays whole.
+TEST(ZipArc, TimesOutsideWhatDosCanHoldNeverBreakTheArchive) {
+  TempFolder folder;
+  TZipArc arc;
+  arc.StoreFolders = false;
+  const std::string path = NewArchive(folder, arc);
+  AddText(arc, "leap.txt", "leap", {2016, 12, 31, 23, 59, 60});
+  EXPECT_THROW(AddText(arc, "no date.txt", "never", {2020, 0, 0, 0, 0, 0}), EZipError);
+  arc.Close();
+  EXPECT_EQ(test::EntryData(ReadFile(path)), (std::map<std::string, std::string>{{"leap.txt", "leap"}}));
+  arc.Open(path);
+  EXPECT_EQ(arc.Entries()[0].Date, (platform::DateTime{2016, 12, 31, 23, 59, 58}));
+}
+
+// A stream that grows while it is added is read for the length it had when the entry began, so
+// that the method, the sizes and the data agree.
+TEST(ZipArc, AStreamThatGrowsWhileAddedGivesAConsistentEntry) {
+  class Growing : public TMemoryStream {
+   public:
+    Growing() : TMemoryStream(std::string(1000, 'g')) {}
+    std::uint64_t Size() const override { return asked_++ == 0 ? 0 : TMemoryStream::Size(); }
+
+   private:
+    mutable int asked_ = 0;
+  };
+  TempFolder folder;
+  TZipArc arc;
+  arc.StoreFolders = false;
+  const std::string path = NewArchive(folder, arc);
+  Growing grows;
+  arc.Entries().AddStream("grows.bin", 0x20, grows, {2020, 1, 1, 0, 0, 0});
+  arc.Close();
+  EXPECT_EQ(test::EntryData(ReadFile(path)).size(), 1u);
 }
 
 TEST(ZipArc, OpeningAMissingOrForeignFile) {

@@ -8,11 +8,6 @@ zip_tool=$2
 peers=$3
 expected=$4
 . "$(dirname "$0")/../support/checks.sh"
-if [ ! -d "$peers" ]; then
-  echo "SKIPPED: no other writers' archives at $peers (they belong beside the checkout, in shared/)"
-  exit 77
-fi
-
 # What our reader sees in one archive: "N", "N bad" (listed with a warning, exit 5) or "not an archive".
 seen() {
   local out rc
@@ -25,11 +20,17 @@ seen() {
     *) echo "exit $rc" ;;
   esac
 }
-for zip in "$peers"/*; do
-  name=$(basename "$zip")
-  [ "$name" = MANIFEST.tsv ] && continue
-  check "peer archive $name" "$(awk -F'\t' -v f="$name" '$1 == f { print $2 }' "$expected")" "$(seen "$zip")"
-done
+# The other writers' archives live beside the checkout, in shared/; without them that part is
+# skipped, and the judging of our own archives below still runs.
+if [ -d "$peers" ]; then
+  for zip in "$peers"/*; do
+    name=$(basename "$zip")
+    [ "$name" = MANIFEST.tsv ] && continue
+    check "peer archive $name" "$(awk -F'\t' -v f="$name" '$1 == f { print $2 }' "$expected")" "$(seen "$zip")"
+  done
+else
+  echo "SKIPPED: no other writers' archives at $peers; our own archives are still judged"
+fi
 
 # Every reader accepts ARCHIVE, and Python finds in it exactly the files NAME=FILE given, byte
 # for byte, and the comment COMMENT.

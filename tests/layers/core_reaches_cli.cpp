@@ -1,2 +1,0 @@
-// Must not compile: this layer may not use cli/.
-#include "cli/Commands.h"

@@ -1,0 +1,2 @@
+// Must compile: the backup engine uses the archive component.
+#include "zip/ZipArc.h"

@@ -1,0 +1,2 @@
+// Must not compile: the archive component may not use the settings.
+#include "settings/Cfg.h"
