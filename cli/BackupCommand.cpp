@@ -61,7 +61,7 @@ void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::
 }
 
 void PrintSkipped(const BackupJob& job) {
-  for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped));
+  for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped, Language::English));
 }
 
 // Runs the job of a backup item of the context menu, with the names the menu would show now.

@@ -23,7 +23,10 @@ struct Skipped {
   std::string detail;  // the system's message, where it said one
 };
 
+// The languages of the system's texts: the command line's, and the windows'.
+enum class Language { English, Korean };
+
 // One line for the user: why, then the path or the system's message.
-std::string Describe(const Skipped& skipped);
+std::string Describe(const Skipped& skipped, Language language);
 
 }  // namespace fernstow

@@ -92,6 +92,10 @@ inline std::string AssertionAt(const std::string& message, int line) {
   return message + " (uZip, line " + std::to_string(line) + ")";
 }
 
+// The Explorer module.
+inline constexpr char kDaxError[] = "DAX Error";  // the caption of a failed construction's box
+inline constexpr char kRegistryEntryFailed[] = "Error creating system registry entry";
+
 // The fernstow command.
 inline constexpr char kUsage[] =
     "usage: fernstow COMMAND [ARGS...]\n"
@@ -133,7 +137,9 @@ inline std::string BackupFolderNotFull(const std::string& folder) {
 }
 inline constexpr char kNoBackupFolder[] = "no backup folder is set (fernstow settings BackupDir=FOLDER)";
 inline constexpr char kNoArchiveName[] = "this selection gives no archive name";
-inline std::string CannotMakeTargetFolder(const std::string& archive) { return "cannot create the folder of " + archive; }
+inline std::string CannotMakeTargetFolder(const std::string& archive) {
+  return "Cannot create the folder of " + Quoted(archive);
+}
 inline std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }

@@ -56,15 +56,17 @@ void WriteSettings(const TCfg& cfg,
 
 void SetSettingsNotifier(std::function<void(const std::string&)> notify) { Notifier() = std::move(notify); }
 
-void LoadSettings() {
+void LoadSettings() { LoadSettings(Cfg); }
+
+void LoadSettings(TCfg& cfg) {
   const auto files = platform::LocateSettings(kSettingsFileName);
   if (!files) return Notifier()(ko::kCannotReadSettings);
   const bool own = platform::LookUp(files->user).has_value();
   const std::string& path = own || files->machine.empty() ? files->user : files->machine;
   try {
-    Cfg = ReadSettings(IniFile::Load(path));
+    cfg = ReadSettings(IniFile::Load(path));
   } catch (const IniFileError& error) {
-    Cfg = DefaultCfg();  // never weaker than a first start: the rules stay on
+    cfg = DefaultCfg();  // never weaker than a first start: the rules stay on
     Notifier()(std::string(ko::kCannotReadSettings) + "\n" + error.what());
   }
 }

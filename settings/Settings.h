@@ -19,6 +19,8 @@ class SettingsWriteError : public Error {
 // Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the
 // user when there is no place for the file (Cfg is kept) or it cannot be read (the defaults).
 void LoadSettings();
+// The same for a record of the caller's own, such as a handler's on one of Explorer's threads.
+void LoadSettings(TCfg& cfg);
 // Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
 // first key it cannot write. Tells the user, and writes nothing, when there is no place for it.
 void SaveSettings();
