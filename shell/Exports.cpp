@@ -1,0 +1,58 @@
+// The module's exports, and the server and factory made when the module is loaded.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "ComObjectFactory.h"
+#include "ComServer.h"
+#include "Guarded.h"
+#include "Registration.h"
+
+namespace {
+
+using namespace fernstow::shell;
+
+TContextMenuFactory factory;
+
+// DllInstall's argument "user" installs for the current user alone, under HKCU\Software\Classes.
+bool ForUser(LPCWSTR argument) { return argument && _wcsicmp(argument, L"user") == 0; }
+
+}  // namespace
+
+extern "C" {
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+  return Guarded([&] {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    TComObjectFactory* found = TComServer::Instance().FindFactory(clsid);
+    if (!found) return CLASS_E_CLASSNOTAVAILABLE;
+    return found->QueryInterface(iid, out);
+  });
+}
+
+STDAPI DllCanUnloadNow() { return TComServer::Instance().CanUnload() ? S_OK : S_FALSE; }
+
+STDAPI DllRegisterServer() {
+  return Guarded([] {
+    TComServer::Instance().UpdateRegistration(kMachineClasses, true);
+    return S_OK;
+  });
+}
+
+STDAPI DllUnregisterServer() {
+  return Guarded([] {
+    TComServer::Instance().UpdateRegistration(kMachineClasses, false);
+    return S_OK;
+  });
+}
+
+STDAPI DllInstall(BOOL install, LPCWSTR argument) {
+  return Guarded([&] {
+    if (!ForUser(argument)) return E_INVALIDARG;
+    TComServer::Instance().UpdateRegistration(kUserClasses, install != FALSE);
+    return S_OK;
+  });
+}
+
+}  // extern "C"
