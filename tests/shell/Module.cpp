@@ -1,0 +1,75 @@
+#include "Module.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace fernstow::test {
+
+// The build runs on Linux and names the module by its Unix path, which Wine's drive Z: maps.
+std::wstring ModuleFile() {
+  const std::string unixPath = FERNSTOW_MODULE;
+  std::wstring path = L"Z:";
+  for (const char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+  return path;
+}
+
+DWORD RunProgram(const std::wstring& commandLine) {
+  std::wstring line = commandLine;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    throw std::runtime_error("cannot start a program");
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& key, const std::wstring& name) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0, size = 0;
+  const wchar_t* value = name.empty() ? nullptr : name.c_str();
+  std::vector<BYTE> bytes;
+  LSTATUS read = RegQueryValueExW(handle, value, nullptr, &type, nullptr, &size);
+  if (read == ERROR_SUCCESS) {
+    bytes.resize(size);
+    read = RegQueryValueExW(handle, value, nullptr, &type, bytes.data(), &size);
+  }
+  RegCloseKey(handle);
+  // The raw bytes: text and its terminating NUL, nothing added by the reading.
+  if (read != ERROR_SUCCESS || type != REG_SZ || size < sizeof(wchar_t) || size % sizeof(wchar_t) != 0)
+    return std::nullopt;
+  std::wstring text(size / sizeof(wchar_t), L'\0');
+  std::copy(bytes.begin(), bytes.begin() + size, reinterpret_cast<BYTE*>(text.data()));
+  if (text.back() != L'\0') return std::nullopt;
+  text.pop_back();
+  return text;
+}
+
+bool KeyExists(HKEY root, const std::wstring& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+HRESULT ModuleCanUnloadNow() {
+  const HMODULE module = GetModuleHandleW(L"Fernstow.dll");
+  if (!module) throw std::runtime_error("Fernstow.dll is not loaded");
+  using CanUnloadNow = HRESULT(WINAPI*)();
+  const auto canUnload = reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+  return canUnload();
+}
+
+ApartmentThread::ApartmentThread() {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("no apartment for COM");
+}
+
+ApartmentThread::~ApartmentThread() { CoUninitialize(); }
+
+}  // namespace fernstow::test

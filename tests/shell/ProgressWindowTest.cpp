@@ -1,0 +1,188 @@
+// Backups from the menu to the archive: the handler picked on a shell thread, the progress window
+// running the job, what the window shows and what the archive holds.
+#include "ShellThread.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <regex>
+
+#include "Module.h"
+#include "lang/Korean.h"
+#include "platform/win32/WinString.h"
+#include "settings/Settings.h"
+#include "support/ArchiveCheck.h"
+#include "support/TempFolder.h"
+#include "support/Unreadable.h"
+#include "zip/ZipArc.h"
+
+namespace fernstow::test {
+namespace {
+
+std::string Today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[16];
+  std::snprintf(text, 16, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  return text;
+}
+
+std::string Noise(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// The names of the files an archive holds, in the order stored.
+std::vector<std::wstring> StoredFiles(const std::string& archive) {
+  TZipArc arc;
+  arc.Open(archive);
+  std::vector<std::wstring> names;
+  for (int i = 0; i < arc.Entries().Count(); ++i)
+    if (!arc.Entries()[i].IsFolder) names.push_back(platform::Wide(arc.Entries()[i].Name()));
+  return names;
+}
+
+// Log lines as archive names: the log shows Windows separators.
+std::vector<std::wstring> AsEntryNames(std::vector<std::wstring> lines) {
+  for (std::wstring& line : lines) std::replace(line.begin(), line.end(), L'\\', L'/');
+  return lines;
+}
+
+// Each test has a settings file of its own and a folder of projects; the module stays loaded in
+// this process so that the test can ask it, once the shell thread has ended, whether it may go.
+class ProgressWindow : public testing::Test {
+ protected:
+  ProgressWindow() : appData_("APPDATA", home_.Path()), module_(LoadLibraryW(ModuleFile().c_str())) {
+    work_.Write("Alpha/src/main.cpp", "int main() {}\n");
+    work_.Write("Alpha/한글 폴더/이름.txt", "안녕\n");
+    work_.Write("Alpha/readme.txt", "read me\n");
+    work_.Write("Alpha/build.obj", "object code");
+    work_.Write("Beta/b.txt", "b");
+    SetBackupDir("");
+  }
+  ~ProgressWindow() override { FreeLibrary(module_); }
+
+  static void SetBackupDir(const std::string& dir) {
+    Cfg = DefaultCfg();
+    Cfg.BackupDir = dir;
+    SaveSettings();
+  }
+  std::string At(const std::string& relative) const { return Utf8(FsPath(work_.Path(relative)).make_preferred()); }
+
+  // The window showed the clock at once, kept the module loaded, and logged what the archive holds.
+  void ExpectWindowMatches(const WindowSeen& seen, const std::string& archive) {
+    EXPECT_TRUE(std::regex_match(platform::Narrow(seen.clockAtFirstShow),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << platform::Narrow(seen.clockAtFirstShow);
+    EXPECT_EQ(seen.canUnloadWhileOpen, S_FALSE);
+    EXPECT_EQ(AsEntryNames(seen.log), StoredFiles(archive));
+  }
+
+  TempFolder home_, work_;
+  ScopedEnv appData_;
+  HMODULE module_;
+};
+
+TEST_F(ProgressWindow, BacksUpBesideTheFolder) {
+  ShellThread shell({{{At("Alpha")}, 1}});
+  const std::vector<WindowSeen> windows = shell.Join();
+  EXPECT_EQ(shell.Invoked(), std::vector<HRESULT>{S_OK});
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string archive = At("Alpha_" + Today() + ".zip");
+  ExpectWindowMatches(windows[0], archive);
+  EXPECT_EQ(StoredFiles(archive),
+            (std::vector<std::wstring>{L"Alpha/readme.txt", L"Alpha/src/main.cpp", L"Alpha/한글 폴더/이름.txt"}));
+  const auto data = EntryData(ReadFile(archive));
+  EXPECT_EQ(data.at("Alpha/한글 폴더/이름.txt"), "안녕\n");
+  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
+// The log keeps every name, far past the text an edit control takes by default.
+TEST_F(ProgressWindow, TheLogHoldsEveryNameOfABigJob) {
+  for (int i = 0; i < 1500; ++i) work_.Write("Alpha/many/a-file-with-a-name-long-enough-" + std::to_string(i) + ".txt");
+  ShellThread shell({{{At("Alpha")}, 1}});
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  ExpectWindowMatches(windows[0], At("Alpha_" + Today() + ".zip"));
+  EXPECT_EQ(windows[0].log.size(), 1503u);
+}
+
+// The backup folder as the settings write it: missing on disk, ending with a backslash.
+TEST_F(ProgressWindow, BacksUpIntoTheBackupFolder) {
+  SetBackupDir(At("Backups") + "\\");
+  ShellThread shell({{{At("Alpha")}, 2}});
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  ExpectWindowMatches(windows[0], At("Backups/Alpha_" + Today() + ".zip"));
+  EXPECT_FALSE(std::filesystem::exists(FsPath(At("Alpha_" + Today() + ".zip"))));
+}
+
+// The second job runs inside the first one's breaths; each window logs its own job.
+TEST_F(ProgressWindow, TwoBackupsStartedAtOnceBothComplete) {
+  work_.Write("Alpha/noise.bin", Noise(8 << 20));
+  ShellThread shell({{{At("Alpha")}, 1}, {{At("Beta")}, 1}});
+  const std::vector<WindowSeen> windows = shell.Join();
+  EXPECT_EQ(shell.Invoked(), (std::vector<HRESULT>{S_OK, S_OK}));
+  ASSERT_EQ(windows.size(), 2u);
+  const std::string alpha = At("Alpha_" + Today() + ".zip"), beta = At("Beta_" + Today() + ".zip");
+  const bool betaFirst = windows[0].log.size() == 1;
+  ExpectWindowMatches(windows[betaFirst ? 1 : 0], alpha);
+  ExpectWindowMatches(windows[betaFirst ? 0 : 1], beta);
+  EXPECT_EQ(EntryData(ReadFile(alpha)).at("Alpha/noise.bin"), Noise(8 << 20));
+  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
+// Alt+F4 before the job begins and while it runs: the window stays until the job has ended.
+TEST_F(ProgressWindow, ACloseRequestWaitsForTheJob) {
+  work_.Write("Alpha/noise.bin", Noise(8 << 20));
+  ShellThread shell({{{At("Alpha")}, 1}}, true);
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string archive = At("Alpha_" + Today() + ".zip");
+  ExpectWindowMatches(windows[0], archive);
+  EXPECT_EQ(StoredFiles(archive).size(), 4u);
+}
+
+// A file that cannot be read is left out and named in a box; the rest is stored whole.
+TEST_F(ProgressWindow, AnUnreadableFileIsToldAndTheRestStored) {
+  Unreadable locked(work_.Path("Alpha/locked.txt"));
+  ShellThread shell({{{At("Alpha")}, 1}});
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box);
+  const std::string text = platform::Narrow(BoxText(box));
+  EXPECT_EQ(text.find(ko::kSkippedItems), 0u) << text;
+  EXPECT_NE(text.find("locked.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find(ko::kSkippedUnreadable), std::string::npos) << text;
+  ClickOk(box);
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string archive = At("Alpha_" + Today() + ".zip");
+  ExpectWindowMatches(windows[0], archive);
+  EXPECT_EQ(StoredFiles(archive),
+            (std::vector<std::wstring>{L"Alpha/readme.txt", L"Alpha/src/main.cpp", L"Alpha/한글 폴더/이름.txt"}));
+}
+
+// A job that cannot write its archive shows why, with a full stop and the stop icon, and leaves
+// nothing behind.
+TEST_F(ProgressWindow, AFailedJobShowsItsError) {
+  work_.Write("occupied", "a file where the backup folder would be");
+  SetBackupDir(At("occupied") + "\\Backups");
+  ShellThread shell({{{At("Alpha")}, 2}});
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box) << shell.Invoked().size();
+  const std::wstring text = BoxText(box);
+  EXPECT_EQ(text.back(), L'.') << platform::Narrow(text);
+  EXPECT_TRUE(BoxShowsStopIcon(box));
+  ClickOk(box);
+  EXPECT_EQ(shell.Join().size(), 1u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(work_.Path())))
+    EXPECT_TRUE(entry.path().extension() != ".zip" && entry.path().extension() != ".part") << Utf8(entry.path());
+  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace fernstow::test

@@ -1,0 +1,168 @@
+// Registration as an installer meets it: regsvr32 writes and removes the module's entries, for
+// the machine or for one user; the entries are read back as stored.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "Module.h"
+#include "support/TempFolder.h"
+
+namespace fernstow::test {
+namespace {
+
+const std::wstring kClsid = L"{FE1FC43A-D5A7-4A1C-ABEF-F07A8CEEB4D0}";
+const std::wstring kProgId = L"Fernstow.ZamFernhold";
+constexpr wchar_t kUserClasses[] = L"Software\\Classes\\";
+
+struct Entry {
+  std::wstring key, name, data;
+};
+
+// Every value registration writes, in its order, for a module registered from `server`.
+std::vector<Entry> Entries(const std::wstring& server) {
+  return {
+      {L"CLSID\\" + kClsid, L"", L""},
+      {L"CLSID\\" + kClsid + L"\\InprocServer32", L"", server},
+      {kProgId, L"", L""},
+      {kProgId + L"\\Clsid", L"", kClsid},
+      {L"CLSID\\" + kClsid + L"\\ProgID", L"", kProgId},
+      {L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
+      {L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
+      {L"CLSID\\" + kClsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+  };
+}
+
+const std::vector<std::wstring> kKeys = {
+    L"CLSID\\" + kClsid, kProgId, L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly",
+    L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly"};
+
+DWORD ValueCount(HKEY root, const std::wstring& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return 0;
+  DWORD values = 0;
+  RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                   nullptr);
+  RegCloseKey(handle);
+  return values;
+}
+
+// Every key and value below `key`, as text, to compare a part of the registry before and after.
+std::wstring Dump(HKEY root, const std::wstring& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return L"";
+  std::wstring dump = key + L"\n";
+  wchar_t name[256];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 256;
+    if (RegEnumValueW(handle, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    dump += L"  " + std::wstring(name) + L"=" + RegistryText(handle, L"", name).value_or(L"(not text)") + L"\n";
+  }
+  std::vector<std::wstring> subkeys;
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 256;
+    if (RegEnumKeyExW(handle, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    subkeys.push_back(name);
+  }
+  RegCloseKey(handle);
+  for (const std::wstring& subkey : subkeys) dump += Dump(root, key + L"\\" + subkey);
+  return dump;
+}
+
+std::wstring LongPath(const std::wstring& path) {
+  std::wstring full(MAX_PATH * 4, L'\0');
+  full.resize(GetLongPathNameW(path.c_str(), full.data(), static_cast<DWORD>(full.size())));
+  return full;
+}
+
+DWORD Regsvr32(const std::wstring& options, const std::wstring& module = ModuleFile()) {
+  return RunProgram(L"regsvr32.exe /s " + options + L" \"" + module + L"\"");
+}
+
+// Every test starts with the module registered nowhere.
+class Registration : public testing::Test {
+ protected:
+  void SetUp() override {
+    Regsvr32(L"/u");
+    Regsvr32(L"/u /n /i:user");
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(Registration, WritesEveryEntryAsStored) {
+  ASSERT_EQ(Regsvr32(L""), 0u);
+  for (const Entry& e : Entries(LongPath(ModuleFile())))
+    EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, e.key, e.name), e.data) << e.key << L" " << e.name;
+  // Nothing but these values: each key holds its (default) value, InprocServer32 the threading model too.
+  EXPECT_EQ(ValueCount(HKEY_CLASSES_ROOT, L"CLSID\\" + kClsid + L"\\InprocServer32"), 2u);
+  for (const std::wstring& key : {L"CLSID\\" + kClsid, kProgId, kProgId + L"\\Clsid", L"CLSID\\" + kClsid + L"\\ProgID"})
+    EXPECT_EQ(ValueCount(HKEY_CLASSES_ROOT, key), 1u) << key;
+}
+
+TEST_F(Registration, AModuleInAFolderWithASpaceIsRegisteredByItsShortPath) {
+  TempFolder folder;
+  const std::filesystem::path copy = FsPath(folder.MakeFolder("Fern stow tools")) / "Fernstow.dll";
+  ASSERT_TRUE(CopyFileW(ModuleFile().c_str(), copy.c_str(), FALSE));
+  ASSERT_EQ(Regsvr32(L"", copy.wstring()), 0u);
+  const auto server = RegistryText(HKEY_CLASSES_ROOT, L"CLSID\\" + kClsid + L"\\InprocServer32");
+  ASSERT_TRUE(server);
+  EXPECT_EQ(server->find(L' '), std::wstring::npos) << *server;
+  EXPECT_EQ(LongPath(*server), LongPath(copy.wstring()));
+  EXPECT_EQ(Regsvr32(L"/u", copy.wstring()), 0u);
+}
+
+TEST_F(Registration, UnregisteringTwiceSucceedsAndLeavesNothing) {
+  ASSERT_EQ(Regsvr32(L""), 0u);
+  EXPECT_EQ(Regsvr32(L"/u"), 0u);
+  EXPECT_EQ(Regsvr32(L"/u"), 0u);
+  for (const std::wstring& key : kKeys) EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+}
+
+TEST_F(Registration, APerUserInstallWritesOnlyTheUsersClassesAndItsUninstallRemovesThemAll) {
+  // Windows always has the user's classes key; a fresh Wine prefix has none until it is made.
+  HKEY classes = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_READ, nullptr, &classes, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(classes);
+  const std::wstring before = Dump(HKEY_CURRENT_USER, L"Software\\Classes");
+  ASSERT_EQ(Regsvr32(L"/n /i:user"), 0u);
+  for (const Entry& e : Entries(LongPath(ModuleFile())))
+    EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, kUserClasses + e.key, e.name), e.data) << e.key << L" " << e.name;
+  for (const std::wstring& key : kKeys)
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUserClasses + key)) << L"the machine's classes hold " << key;
+
+  ASSERT_EQ(Regsvr32(L"/u /n /i:user"), 0u);
+  EXPECT_EQ(Dump(HKEY_CURRENT_USER, L"Software\\Classes"), before);
+}
+
+// A key that cannot be made stops registration there: the entries before it stay, none after.
+// A non-volatile key cannot be made under a volatile one, which makes step 7 fail.
+TEST_F(Registration, AFailingStepKeepsTheEntriesBeforeIt) {
+  const std::wstring blocked = std::wstring(kUserClasses) + L"Folder";
+  ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, blocked)) << "this test needs a user without a Folder class";
+  HKEY volatileKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, blocked.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &volatileKey, nullptr),
+            ERROR_SUCCESS);
+  const HMODULE module = LoadLibraryW(ModuleFile().c_str());
+  ASSERT_TRUE(module);
+  using Install = HRESULT(WINAPI*)(BOOL, LPCWSTR);
+  const auto install = reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
+
+  EXPECT_EQ(install(TRUE, L"user"), E_FAIL);
+  const std::vector<Entry> entries = Entries(LongPath(ModuleFile()));
+  for (std::size_t step = 0; step < entries.size(); ++step) {
+    const auto stored = RegistryText(HKEY_CURRENT_USER, kUserClasses + entries[step].key, entries[step].name);
+    EXPECT_EQ(stored.has_value(), step < 6) << "step " << step + 1;
+  }
+
+  EXPECT_EQ(install(FALSE, L"user"), S_OK);
+  RegCloseKey(volatileKey);
+  RegDeleteKeyW(HKEY_CURRENT_USER, blocked.c_str());
+  FreeLibrary(module);
+}
+
+}  // namespace
+}  // namespace fernstow::test

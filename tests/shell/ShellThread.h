@@ -1,0 +1,68 @@
+#pragma once
+// The shell's user-interface thread, for the tests that run a backup from the menu to its end.
+// It opens the context menu of each selection, picks an item of each, lets the handlers go, and
+// lets messages through until the module could unload. A hook on the thread records what each
+// progress window shows when it first appears and as it closes, and can ask it to close, as
+// Alt+F4 does, before and while its job runs.
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fernstow::test {
+
+struct Pick {
+  std::vector<std::string> folders;
+  int offset;
+};
+
+struct WindowSeen {
+  std::wstring clockAtFirstShow;
+  HRESULT canUnloadWhileOpen = E_FAIL;  // DllCanUnloadNow at that moment
+  std::vector<std::wstring> log;        // the log's lines as the window closes
+};
+
+class ShellThread {
+ public:
+  explicit ShellThread(std::vector<Pick> picks, bool askToClose = false);
+  ~ShellThread();
+  ShellThread(const ShellThread&) = delete;
+  ShellThread& operator=(const ShellThread&) = delete;
+
+  // Waits for the thread's end: what the windows showed, in the order they closed.
+  const std::vector<WindowSeen>& Join();
+  // What InvokeCommand returned for each pick.
+  const std::vector<HRESULT>& Invoked() const { return invoked_; }
+  // Waits for a message box of the thread to appear; nullptr when the thread ends without one.
+  HWND WaitForBox();
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+  void Run(const std::vector<Pick>& picks);
+  void Saw(const CWPSTRUCT& message);
+
+  bool askToClose_;
+  std::atomic<DWORD> id_ = 0;
+  std::atomic<bool> ended_ = false;
+  std::vector<HRESULT> invoked_;
+  std::map<HWND, WindowSeen> open_;
+  std::vector<WindowSeen> closed_;
+  std::thread thread_;
+};
+
+// Lets this thread's messages through until the module could unload: every one of its windows
+// has closed and every handler is gone.
+void LetWindowsFinish();
+
+// A message box's text, whether it shows the stop icon, and clicking its OK button.
+std::wstring BoxText(HWND box);
+bool BoxShowsStopIcon(HWND box);
+void ClickOk(HWND box);
+
+// Top-level windows of a thread with the given class.
+std::vector<HWND> ThreadWindows(DWORD thread, const wchar_t* className);
+
+}  // namespace fernstow::test
