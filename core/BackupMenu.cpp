@@ -1,5 +1,7 @@
 #include "BackupMenu.h"
 
+#include <algorithm>
+
 #include "ArchiveNaming.h"
 #include "text/PathText.h"
 #include "platform/FileSystem.h"
@@ -9,6 +11,7 @@
 namespace fernstow {
 namespace {
 
+bool IsFile(const std::string& path) { return platform::KindOf(path) == platform::EntryKind::File; }
 
 // The path itself while no file has it, else its next free numbered variant.
 std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
@@ -22,7 +25,9 @@ std::string InBackupFolder(const std::string& backupDir, const std::string& name
 BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, const std::string& today) {
   BackupMenu menu;
   menu.items.push_back({kSettingsItem, ko::kSettingsItem, ""});
-  if (folders.empty()) return menu;
+  // Folders are backed up, and files only along with them: the shell also offers the menu for a
+  // .zip file, which it shows as a folder.
+  if (std::all_of(folders.begin(), folders.end(), IsFile)) return menu;
   // A selection without a name of its own (a root selected alone) gives no archive name.
   if (ArchiveBase(folders).empty()) return menu;
   const std::string name = ArchiveName(folders, today);

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,17 +71,39 @@ void WaitForTheModule() {
   }
 }
 
-int Run(const std::vector<std::wstring>& args) {
-  int pick = -1;
+// An item's offset as written, or -1.
+int Offset(const std::wstring& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return -1;
+  return std::stoi(text);
+}
+
+struct Arguments {
+  int pick = -1;  // none: the user picks from the popup
   std::vector<std::wstring> folders;
+};
+
+std::optional<Arguments> Parse(const std::vector<std::wstring>& args) {
+  Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == L"--pick" && i + 1 < args.size()) pick = _wtoi(args[++i].c_str());
-    else folders.push_back(FullPath(args[i]));
+    if (args[i] != L"--pick") {
+      parsed.folders.push_back(FullPath(args[i]));
+      continue;
+    }
+    parsed.pick = i + 1 < args.size() ? Offset(args[++i]) : -1;
+    if (parsed.pick < 0) return std::nullopt;
   }
-  if (folders.empty()) {
+  if (parsed.folders.empty()) return std::nullopt;
+  return parsed;
+}
+
+int Run(const std::vector<std::wstring>& args) {
+  const std::optional<Arguments> parsed = Parse(args);
+  if (!parsed) {
     std::fputs("usage: fernstow-menu [--pick N] FOLDER...\n", stderr);
     return 2;
   }
+  int pick = parsed->pick;
+  const std::vector<std::wstring>& folders = parsed->folders;
   HRESULT invoked = S_OK;
   {
     Released<IContextMenu> menu{fernstow::menuhost::CreateRegisteredHandler()};
@@ -102,7 +125,10 @@ int Run(const std::vector<std::wstring>& args) {
     invoked = menu.object->InvokeCommand(&command);
   }  // the handler goes, as Explorer lets it go once the command is given
   WaitForTheModule();
-  return SUCCEEDED(invoked) ? 0 : 1;
+  if (SUCCEEDED(invoked)) return 0;
+  std::fprintf(stderr, "fernstow-menu: the handler refused item %d (HRESULT 0x%08lX)\n", pick,
+               static_cast<unsigned long>(invoked));
+  return 1;
 }
 
 }  // namespace

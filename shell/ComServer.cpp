@@ -5,6 +5,7 @@
 #include "ComObjectFactory.h"
 #include "platform/Error.h"
 #include "ui/LiveWindows.h"
+#include "ui/ThemedScope.h"
 
 namespace fernstow::shell {
 namespace {
@@ -22,13 +23,6 @@ struct ExclusiveLock {
 };
 
 }  // namespace
-
-HMODULE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
 
 TComServer& TComServer::Instance() {
   static TComServer server;
@@ -58,7 +52,7 @@ void TComServer::UpdateRegistration(const RegistryRoot& root, bool registering) 
 std::wstring TComServer::ModulePath() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameW(ThisModule(), path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(ui::ThisInstance(), path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) throw Error("The module's own path cannot be read");
     if (n < path.size()) {
       path.resize(n);

@@ -44,7 +44,4 @@ class TComServer {
   std::vector<TComObjectFactory*> factories_;  // newest first
 };
 
-// The module's own handle.
-HMODULE ThisModule();
-
 }  // namespace fernstow::shell

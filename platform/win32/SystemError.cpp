@@ -11,15 +11,16 @@ ErrorKind KindOf(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ErrorKind::Missing : ErrorKind::Other;
 }
 
-// Newer than the headers at hand: a file a virus scanner holds, a cloud file whose provider is not running.
-constexpr DWORD kVirusInfected = 225, kVirusDeleted = 226, kCloudProviderNotRunning = 362;
+// Newer than the headers at hand: a file a virus scanner holds, a cloud file whose provider is not
+// running, and "no such device", a device file whose device is gone or a Unix socket seen through Wine.
+constexpr DWORD kVirusInfected = 225, kVirusDeleted = 226, kCloudProviderNotRunning = 362, kNoSuchDevice = 433;
 
 bool IsTheFilesFault(DWORD code) {
   switch (code) {
     case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_INVALID_NAME:
     case ERROR_CANT_ACCESS_FILE: case ERROR_CRC: case ERROR_SECTOR_NOT_FOUND: case ERROR_READ_FAULT:
     case ERROR_GEN_FAILURE: case ERROR_IO_DEVICE: case ERROR_FILE_CHECKED_OUT: case kVirusInfected:
-    case kVirusDeleted: case ERROR_FILE_OFFLINE: case kCloudProviderNotRunning:
+    case kVirusDeleted: case ERROR_FILE_OFFLINE: case kCloudProviderNotRunning: case kNoSuchDevice:
       return true;
     default:
       return false;
@@ -32,7 +33,9 @@ bool IsTheFilesFault(DWORD code) {
                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = text ? text : L"";
   LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+  // Without its closing full stop, the system's text reads well inside a longer message too.
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
+                              message.back() == L'.'))
     message.pop_back();
   if (message.empty()) message = Wide(fernstow::en::SystemErrorNumber(code));
   throw SystemError(what + ": " + Narrow(message), static_cast<int>(code), kind);

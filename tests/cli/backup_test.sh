@@ -79,6 +79,15 @@ if [ -n "$runner" ]; then
   grep -q 'skipped, a link to a folder: .*Linked.loop' "$work/err"; check "a folder link: reported" 0 $?
   check "a folder link: not entered" "Linked/
 Linked/kept.txt" "$(judge "$(unarg "$(tail -1 "$work/out")")")"
+
+  # A Unix socket, which Wine cannot open as a file, is skipped like any file that cannot be read.
+  mkdir -p "$tree/Sock"
+  python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tree/Sock/a.sock"
+  printf 'kept\n' >"$tree/Sock/z.txt"
+  run here "$(arg "$tree/Sock")" >"$work/out" 2>"$work/err"; check "a socket: status 4" 4 $?
+  grep -q 'skipped, a file that cannot be read: .*a.sock' "$work/err"; check "a socket: reported" 0 $?
+  check "a socket: the rest is stored" "Sock/
+Sock/z.txt" "$(judge "$(unarg "$(tail -1 "$work/out")")")"
 fi
 
 if [ -z "$runner" ]; then

@@ -82,6 +82,15 @@ TEST(BackupMenu, NoUsableNameOffersTheSettingsAlone) {
   EXPECT_EQ(Offsets(BuildMenu({}, DefaultCfg(), kDay)), (std::vector<int>{0}));
 }
 
+// Files alone give no backup (the shell offers the menu for a .zip file too); along with a folder
+// they go to the job like it.
+TEST(BackupMenu, FilesAloneOfferTheSettingsAlone) {
+  TempFolder work;
+  const std::string zip = work.Write("old.zip", "PK"), alpha = work.MakeFolder("Alpha");
+  EXPECT_EQ(Offsets(BuildMenu({zip}, DefaultCfg(), kDay)), (std::vector<int>{0}));
+  EXPECT_EQ(Offsets(BuildMenu({alpha, zip}, DefaultCfg(), kDay)), (std::vector<int>{0, 1}));
+}
+
 // Only a selection without a name of its own lacks the backup items: "_build" has one.
 TEST(BackupMenu, FoldersWhoseNamesBeginWithAnUnderscoreAreBackedUp) {
   TempFolder work;

@@ -146,6 +146,8 @@ TEST_F(Handler, CaptionsNameTheArchives) {
        {"Backups/Alpha_{D}.zip"},
        {L"프로젝트 백업 설정", L"현 폴더에 Alpha_{D}.zip 백업하기 ", L"백업폴더에 Alpha_{D}-1.zip 백업하기 "}},
       {"a drive root alone", {"C:\\"}, "", {}, {L"프로젝트 백업 설정"}},
+      {"a file alone, as a .zip file that the shell shows as a folder", {"Alpha/main.cpp"}, "", {},
+       {L"프로젝트 백업 설정"}},
   };
   const std::wstring today = Today();
   for (const Case& c : cases) {

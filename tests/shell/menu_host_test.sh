@@ -43,5 +43,9 @@ check "the archive beside the folder" "$entries" "$(judge "$work/Alpha_$today.zi
 
 "$runner" "$menu" --pick 2 "$(win "$work/Alpha")" >/dev/null 2>&1; check "picking the backup folder exits 0" 0 $?
 check "the archive in the backup folder" "$entries" "$(judge "$work/Backups/Alpha_$today.zip" | sort)"
+"$runner" "$menu" --pick abc "$(win "$work/Alpha")" >/dev/null 2>&1; check "an item that is no number: usage" 2 $?
+"$runner" "$menu" "$(win "$work/Alpha")" --pick >/dev/null 2>&1; check "--pick without an item: usage" 2 $?
+"$runner" "$menu" --pick 9 "$(win "$work/Alpha")" >/dev/null 2>"$work/err"; check "an item the menu lacks: status 1" 1 $?
+grep -q 'the handler refused item 9 (HRESULT 0x80004005)' "$work/err"; check "the refusal is told" 0 $?
 "$runner" "$fernstow" settings "BackupDir=" >/dev/null
 finish menu_host_tests
