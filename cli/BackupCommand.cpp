@@ -94,11 +94,7 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   };
   const auto start = std::chrono::steady_clock::now();
   try {
-    if (job.Run(carrier) == JobOutcome::NoTargetFolder) {
-      line.Clear();
-      Tell(en::CannotMakeTargetFolder(job.ZipFile()));
-      return kFailure;
-    }
+    job.Run(carrier);
   } catch (const JobCancelled& stopped) {
     line.Clear();
     Tell(stopped.what());

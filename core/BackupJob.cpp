@@ -163,7 +163,8 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   progress_ = JobProgress{};
   skipped_.clear();
   written_.clear();
-  if (!MakeTargetFolder(zipFile_)) return JobOutcome::NoTargetFolder;
+  // A backup that cannot be written says so: the user must not think it was made.
+  if (!MakeTargetFolder(zipFile_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
     throw JobError(en::BaseFolderMissing(baseDir_ + platform::kSeparator));
   PendingArchive pending(zipFile_);

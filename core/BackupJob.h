@@ -45,9 +45,8 @@ class JobCancelled : public Error {
 };
 
 enum class JobOutcome {
-  NoJob,           // no target or no folder: nothing done
-  NoTargetFolder,  // the target's folder could not be created: nothing written
-  Written,         // the archive is complete
+  NoJob,    // no target or no folder: nothing done
+  Written,  // the archive is complete
 };
 
 class BackupJob {

@@ -165,11 +165,11 @@ TEST(BackupJob, TheTargetFolderIsMadeAndAnOldArchiveReplaced) {
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"B/", "B/b.txt"}));
 }
 
-TEST(BackupJob, ATargetFolderThatCannotBeMadeEndsTheJobSilently) {
+TEST(BackupJob, ATargetFolderThatCannotBeMadeStopsTheJobBeforeAnythingIsWritten) {
   TempFolder t;
   t.Write("A/a.txt", "a");
   t.Write("blocker", "a file where the folder should be");
-  EXPECT_EQ(Backup(t.Path("blocker/A.zip"), {t.Path("A")}).outcome, JobOutcome::NoTargetFolder);
+  EXPECT_THROW(Backup(t.Path("blocker/A.zip"), {t.Path("A")}), Error);
   EXPECT_EQ(test::ReadFile(t.Path("blocker")), "a file where the folder should be");
 }
 
