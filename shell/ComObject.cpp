@@ -23,11 +23,17 @@ ULONG TComObject::DelegatingAddRef() { return outer_ ? outer_->AddRef() : Object
 
 ULONG TComObject::DelegatingRelease() { return outer_ ? outer_->Release() : ObjectRelease(); }
 
+// The class's own interfaces first, then those of every object.
+void* TComObject::Lookup(REFIID iid) {
+  if (void* found = FindInterface(iid)) return found;
+  if (IsEqualIID(iid, IID_IUnknown)) return static_cast<IUnknown*>(&inner_);
+  if (IsEqualIID(iid, IID_ISupportErrorInfo)) return static_cast<ISupportErrorInfo*>(this);
+  return nullptr;
+}
+
 HRESULT TComObject::ObjectQueryInterface(REFIID iid, void** out) {
   if (!out) return E_POINTER;
-  void* found = FindInterface(iid);
-  if (!found && IsEqualIID(iid, IID_IUnknown)) found = static_cast<IUnknown*>(&inner_);
-  if (!found && IsEqualIID(iid, IID_ISupportErrorInfo)) found = static_cast<ISupportErrorInfo*>(this);
+  void* found = Lookup(iid);
   *out = found;
   if (!found) return E_NOINTERFACE;
   static_cast<IUnknown*>(found)->AddRef();
@@ -42,6 +48,6 @@ ULONG TComObject::ObjectRelease() {
   return static_cast<ULONG>(left);
 }
 
-HRESULT TComObject::InterfaceSupportsErrorInfo(REFIID iid) { return FindInterface(iid) ? S_OK : S_FALSE; }
+HRESULT TComObject::InterfaceSupportsErrorInfo(REFIID iid) { return Lookup(iid) ? S_OK : S_FALSE; }
 
 }  // namespace fernstow::shell

@@ -41,6 +41,8 @@ class TComObject : public ISupportErrorInfo {
   virtual void Initialize() {}
 
  private:
+  void* Lookup(REFIID iid);
+
   class Inner : public IUnknown {
    public:
     explicit Inner(TComObject& object) : object_(object) {}

@@ -17,6 +17,15 @@ TContextMenuFactory factory;
 // DllInstall's argument "user" installs for the current user alone, under HKCU\Software\Classes.
 bool ForUser(LPCWSTR argument) { return argument && _wcsicmp(argument, L"user") == 0; }
 
+// Registration succeeds whole or reports E_FAIL, whatever stopped it.
+HRESULT UpdateRegistration(const RegistryRoot& root, bool registering) {
+  const HRESULT result = Guarded([&] {
+    TComServer::Instance().UpdateRegistration(root, registering);
+    return S_OK;
+  });
+  return FAILED(result) ? E_FAIL : result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -33,26 +42,12 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
 
 STDAPI DllCanUnloadNow() { return TComServer::Instance().CanUnload() ? S_OK : S_FALSE; }
 
-STDAPI DllRegisterServer() {
-  return Guarded([] {
-    TComServer::Instance().UpdateRegistration(kMachineClasses, true);
-    return S_OK;
-  });
-}
+STDAPI DllRegisterServer() { return UpdateRegistration(kMachineClasses, true); }
 
-STDAPI DllUnregisterServer() {
-  return Guarded([] {
-    TComServer::Instance().UpdateRegistration(kMachineClasses, false);
-    return S_OK;
-  });
-}
+STDAPI DllUnregisterServer() { return UpdateRegistration(kMachineClasses, false); }
 
 STDAPI DllInstall(BOOL install, LPCWSTR argument) {
-  return Guarded([&] {
-    if (!ForUser(argument)) return E_INVALIDARG;
-    TComServer::Instance().UpdateRegistration(kUserClasses, install != FALSE);
-    return S_OK;
-  });
+  return ForUser(argument) ? UpdateRegistration(kUserClasses, install != FALSE) : E_INVALIDARG;
 }
 
 }  // extern "C"

@@ -77,7 +77,7 @@ HRESULT TZamFernly::QueryContextMenu(HMENU menu, UINT index, UINT firstId, UINT,
 
 HRESULT TZamFernly::InvokeCommand(CMINVOKECOMMANDINFO* info) {
   return Guarded([&] {
-    if (!info || HIWORD(info->lpVerb) != 0) return E_FAIL;
+    if (!info || !IS_INTRESOURCE(info->lpVerb)) return E_FAIL;  // a verb named by a string
     const int offset = LOWORD(info->lpVerb);
     if (offset == kSettingsItem) return E_NOTIMPL;  // the settings dialog is yet to come
     LoadSettings(cfg_);

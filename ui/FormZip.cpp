@@ -4,11 +4,11 @@
 
 #include <climits>
 #include <exception>
+#include <optional>
 
 #include "Messages.h"
 #include "ThemedScope.h"
 #include "core/Skipped.h"
-#include "lang/English.h"
 #include "lang/Korean.h"
 #include "platform/DateTime.h"
 #include "platform/Error.h"
@@ -19,49 +19,62 @@ namespace fernstow::ui {
 namespace {
 
 constexpr UINT_PTR kClock = 1, kStart = 2;
-constexpr int kClientWidth = 500, kClientHeight = 162;  // at 96 pixels per inch
 constexpr std::size_t kMostSkippedShown = 30;
 constexpr wchar_t kGulim[] = L"굴림";
+
+// Where the parts sit, at 96 pixels per inch.
+struct Place {
+  int x, y, width, height;
+};
+constexpr Place kClient{0, 0, 500, 162}, kMemo{8, 8, 481, 105}, kBar{8, 120, 481, 17}, kClockLabel{8, 144, 300, 14};
 
 HFONT Gulim(int pixels) {
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kGulim);
 }
 
-int ScreenDpi() {
+// The window's own DPI where the system keeps one per window (Windows 10 on), else the screen's.
+int DpiOf(HWND window) {
+  using GetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto perWindow = reinterpret_cast<GetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (const UINT dpi = perWindow ? perWindow(window) : 0) return static_cast<int>(dpi);
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : 96;
 }
 
-void RegisterClassOnce() {
-  static const ATOM atom = [] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    c.lpfnWndProc = DefWindowProcW;
-    c.hInstance = ThisInstance();
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    c.lpszClassName = TFormZip::kClassName;
-    return RegisterClassExW(&c);
-  }();
-  if (!atom) throw Error("The progress window's class cannot be registered");
+// Windows keeps a module's window classes after the module is unloaded: a later load in the same
+// process finds its class registered already, as it would register it.
+void RegisterWindowClass() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.lpfnWndProc = DefWindowProcW;
+  c.hInstance = ThisInstance();
+  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  c.lpszClassName = TFormZip::kClassName;
+  if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw Error("The progress window's class cannot be registered");
 }
 
-// Lets every pending message of the thread through; a quit request goes back for the loop above.
-void DeliverPendingMessages() {
+// Lets every pending message of the thread through. A quit request is taken out of the queue,
+// where it would keep every paint and timer message behind it; its exit code is returned.
+std::optional<int> DeliverPendingMessages() {
+  std::optional<int> quit;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
+      quit = static_cast<int>(message.wParam);
+      continue;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  return quit;
 }
 
 }  // namespace
@@ -69,17 +82,12 @@ void DeliverPendingMessages() {
 void TFormZip::Start(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
                      const TCfg& cfg) {
   ThemedScope themed;
-  RegisterClassOnce();
+  RegisterWindowClass();
   auto form = std::unique_ptr<TFormZip>(new TFormZip);
   form->job_.SetJob(zipFile, baseDir, folders, cfg);
-  form->dpi_ = ScreenDpi();
-  RECT frame{0, 0, form->Scaled(kClientWidth), form->Scaled(kClientHeight)};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION;  // a fixed border, no system menu, no close button
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  const HWND window = CreateWindowExW(0, kClassName, platform::Wide(ko::kProgressCaption).c_str(), style, left, top,
-                                      width, height, nullptr, nullptr, ThisInstance(), nullptr);
+  const HWND window = CreateWindowExW(0, kClassName, platform::Wide(ko::kProgressCaption).c_str(), style, 0, 0, 0, 0,
+                                      nullptr, nullptr, ThisInstance(), nullptr);
   if (!window) throw Error("The progress window cannot be made");
   TFormZip* self = form.release();  // from here the window owns it, and frees it with itself
   self->window_ = window;
@@ -104,7 +112,7 @@ LRESULT CALLBACK TFormZip::WindowProc(HWND window, UINT message, WPARAM wParam, 
       return form->Handle(message, wParam, lParam);
     } catch (const std::exception& failure) {
       ShowError(window, failure.what());
-      DestroyWindow(window);
+      if (!form->running_) DestroyWindow(window);  // a running job closes its window when it ends
       return 0;
     }
   }
@@ -126,6 +134,10 @@ LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The job and its archive live in this window, which closes itself when the job has ended:
       // a close request (Alt+F4, the task bar) before or during the job is refused.
       return 0;
+    case WM_DPICHANGED:
+      dpi_ = HIWORD(wParam);
+      Layout(*reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY:
       KillTimer(window_, kClock);
       KillTimer(window_, kStart);
@@ -136,30 +148,47 @@ LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-TFormZip::~TFormZip() {
-  if (font_) DeleteObject(font_);
-  if (memoFont_) DeleteObject(memoFont_);
-}
-
 int TFormZip::Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
 void TFormZip::FormCreate() {
   ThemedScope themed;
-  font_ = Gulim(Scaled(12));
-  memoFont_ = Gulim(Scaled(11));
-  const auto child = [&](const wchar_t* kind, DWORD style, DWORD extended, int x, int y, int w, int h) {
-    return CreateWindowExW(extended, kind, L"", WS_CHILD | WS_VISIBLE | style, Scaled(x), Scaled(y), Scaled(w),
-                           Scaled(h), window_, nullptr, ThisInstance(), nullptr);
+  const auto child = [&](const wchar_t* kind, DWORD style, DWORD extended) {
+    return CreateWindowExW(extended, kind, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_, nullptr,
+                           ThisInstance(), nullptr);
   };
-  bar_ = child(PROGRESS_CLASSW, 0, 0, 8, 120, 481, 17);
-  memo_ = child(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE, 8, 8, 481, 105);
-  label_ = child(L"STATIC", SS_LEFT, 0, 8, 144, 300, 14);
-  SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_), FALSE);
+  bar_ = child(PROGRESS_CLASSW, 0, 0);
+  memo_ = child(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE);
+  label_ = child(L"STATIC", SS_LEFT, 0);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);  // no stored name is ever dropped
-  SendMessageW(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  dpi_ = DpiOf(window_);
+  Layout(Centred());
   SetTimer(window_, kClock, 1000, nullptr);
   Timer1Timer();  // the clock shows from the first painting on
+}
+
+// The frame around the client area at this DPI, in the middle of the screen.
+RECT TFormZip::Centred() const {
+  RECT frame{0, 0, Scaled(kClient.width), Scaled(kClient.height)};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE, 0);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+// Sizes and fonts for the window's DPI; the frame goes where `frame` says.
+void TFormZip::Layout(const RECT& frame) {
+  font_.reset(Gulim(Scaled(12)));
+  memoFont_.reset(Gulim(Scaled(11)));
+  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto place = [&](HWND child, const Place& at, HFONT font) {
+    MoveWindow(child, Scaled(at.x), Scaled(at.y), Scaled(at.width), Scaled(at.height), TRUE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  };
+  place(memo_, kMemo, memoFont_.get());
+  place(bar_, kBar, font_.get());
+  place(label_, kClockLabel, font_.get());
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
 void TFormZip::FormShow() {
@@ -178,14 +207,16 @@ void TFormZip::Timer2Timer() {
   carrier.addItem = [this](const std::string& name) { pendingLog_ += platform::Wide(name) + L"\r\n"; };
   carrier.breathe = [this](const JobProgress& progress) { Breathe(progress); };
   std::string error;
+  running_ = true;
   try {
-    // A backup that writes nothing says so: the user must not think it was made.
-    if (job_.Run(carrier) == JobOutcome::NoTargetFolder) error = en::CannotMakeTargetFolder(job_.ZipFile());
+    job_.Run(carrier);
   } catch (const std::exception& failure) {
     error = failure.what();
   }
+  running_ = false;
   FlushLog();
   Report(error);
+  if (quit_) PostQuitMessage(*quit_);  // for the message loop that asked for it
   DestroyWindow(window_);
 }
 
@@ -193,7 +224,7 @@ void TFormZip::Timer2Timer() {
 void TFormZip::Breathe(const JobProgress& progress) {
   FlushLog();
   ShowProgress(progress);
-  DeliverPendingMessages();
+  if (const std::optional<int> quit = DeliverPendingMessages()) quit_ = quit;
 }
 
 void TFormZip::FlushLog() {

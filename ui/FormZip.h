@@ -4,11 +4,13 @@
 // letting messages through at every breath, and frees itself when the job has ended.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LiveWindows.h"
 #include "core/BackupJob.h"
+#include "platform/win32/Owned.h"
 #include "settings/Cfg.h"
 
 namespace fernstow::ui {
@@ -21,7 +23,6 @@ class TFormZip {
   // The window class, for whoever looks for the windows.
   static constexpr wchar_t kClassName[] = L"FernstowProgress";
 
-  ~TFormZip();
   TFormZip(const TFormZip&) = delete;
   TFormZip& operator=(const TFormZip&) = delete;
 
@@ -30,6 +31,8 @@ class TFormZip {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void FormCreate();
+  RECT Centred() const;
+  void Layout(const RECT& frame);
   void FormShow();
   void Timer1Timer();
   void Timer2Timer();
@@ -42,10 +45,12 @@ class TFormZip {
   LiveWindow counted_;
   BackupJob job_;
   HWND window_ = nullptr, memo_ = nullptr, bar_ = nullptr, label_ = nullptr;
-  HFONT font_ = nullptr, memoFont_ = nullptr;
+  platform::Owned<HFONT, &DeleteObject> font_, memoFont_;
   int dpi_ = 96;
   bool firstShow_ = true;
   bool started_ = false;
+  bool running_ = false;
+  std::optional<int> quit_;  // a quit request that came during the job, to be passed on after it
   std::int64_t barMaximum_ = -1;
   std::wstring pendingLog_;  // names stored since the last breath
 };

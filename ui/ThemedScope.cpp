@@ -6,16 +6,31 @@ namespace {
 // The manifest of a module that is not the process's executable has resource identifier 2.
 constexpr WORD kModuleManifest = 2;
 
-HANDLE ModuleContext() {
-  static const HANDLE context = [] {
+// The module's activation context, made once and given back when the module is unloaded.
+class ModuleContext {
+ public:
+  ModuleContext() {
     ACTCTXW request{};
     request.cbSize = sizeof request;
     request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
     request.hModule = ThisInstance();
     request.lpResourceName = MAKEINTRESOURCEW(kModuleManifest);
-    return CreateActCtxW(&request);
-  }();
-  return context;
+    handle_ = CreateActCtxW(&request);
+  }
+  ~ModuleContext() {
+    if (handle_ != INVALID_HANDLE_VALUE) ReleaseActCtx(handle_);
+  }
+  ModuleContext(const ModuleContext&) = delete;
+  ModuleContext& operator=(const ModuleContext&) = delete;
+  HANDLE Handle() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+HANDLE TheModuleContext() {
+  static const ModuleContext context;
+  return context.Handle();
 }
 
 }  // namespace
@@ -29,7 +44,7 @@ HINSTANCE ThisInstance() {
 
 // Without a manifest of its own (a test program), the windows look as the process's do.
 ThemedScope::ThemedScope() {
-  const HANDLE context = ModuleContext();
+  const HANDLE context = TheModuleContext();
   active_ = context != INVALID_HANDLE_VALUE && ActivateActCtx(context, &cookie_);
 }
 
