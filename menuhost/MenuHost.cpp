@@ -11,25 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "ComPtr.h"
 #include "MenuItems.h"
+#include "ModuleLife.h"
 #include "RegisteredHandler.h"
 #include "ShellSelection.h"
 #include "platform/Error.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/WinString.h"
 
 namespace {
 
 using fernstow::Error;
+using namespace fernstow::menuhost;
 
 constexpr UINT kFirstId = 1;
-
-template <typename T>
-struct Released {
-  T* object = nullptr;
-  ~Released() {
-    if (object) object->Release();
-  }
-};
 
 std::wstring FullPath(const std::wstring& path) {
   std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
@@ -39,36 +35,20 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 void PrintItems(HMENU menu) {
-  for (const fernstow::menuhost::MenuEntry& item : fernstow::menuhost::ReadMenu(menu))
+  for (const MenuEntry& item : ReadMenu(menu))
     std::printf("%u\t%s\n", item.id - kFirstId, platform::Narrow(item.caption).c_str());
   std::fflush(stdout);
 }
 
 // The offset the user picks from the popup; -1 when none.
 int Pick(HMENU menu) {
-  const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  SetForegroundWindow(owner);
+  const platform::Owned<HWND, &DestroyWindow> owner(
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+  SetForegroundWindow(owner.get());
   POINT at{};
   GetCursorPos(&at);
-  const UINT id = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner, nullptr);
-  DestroyWindow(owner);
+  const UINT id = TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner.get(), nullptr);
   return id == 0 ? -1 : static_cast<int>(id - kFirstId);
-}
-
-// Messages go through until the module could unload: every window of it has closed.
-void WaitForTheModule() {
-  const HMODULE module = GetModuleHandleW(L"Fernstow.dll");
-  using CanUnloadNow = HRESULT(WINAPI*)();
-  const auto canUnload =
-      module ? reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow"))) : nullptr;
-  while (canUnload && canUnload() != S_OK) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
 }
 
 // An item's offset as written, or -1.
@@ -96,6 +76,26 @@ std::optional<Arguments> Parse(const std::vector<std::wstring>& args) {
   return parsed;
 }
 
+// Opens the handler's menu for the folders as Explorer does, prints it, and gives the command
+// picked (asking the user when `pick` is -1): InvokeCommand's result, or S_FALSE for none.
+HRESULT OpenMenu(const std::vector<std::wstring>& folders, int& pick) {
+  ComPtr<IContextMenu> menu(CreateRegisteredHandler());
+  ComPtr<IShellExtInit> init;
+  ComPtr<IDataObject> data(SelectionDataObject(folders));
+  if (FAILED(menu->QueryInterface(IID_IShellExtInit, init.out())) || FAILED(init->Initialize(nullptr, data.get(), nullptr)))
+    throw Error("The handler does not take the selection");
+  const platform::Owned<HMENU, &DestroyMenu> popup(CreatePopupMenu());
+  menu->QueryContextMenu(popup.get(), 0, kFirstId, 0x7FFF, CMF_NORMAL);
+  PrintItems(popup.get());
+  if (pick < 0) pick = Pick(popup.get());
+  if (pick < 0) return S_FALSE;
+  CMINVOKECOMMANDINFO command{};
+  command.cbSize = sizeof command;
+  command.lpVerb = MAKEINTRESOURCEA(pick);
+  command.nShow = SW_SHOWNORMAL;
+  return menu->InvokeCommand(&command);
+}  // the handler goes, as Explorer lets it go once the command is given
+
 int Run(const std::vector<std::wstring>& args) {
   const std::optional<Arguments> parsed = Parse(args);
   if (!parsed) {
@@ -103,28 +103,8 @@ int Run(const std::vector<std::wstring>& args) {
     return 2;
   }
   int pick = parsed->pick;
-  const std::vector<std::wstring>& folders = parsed->folders;
-  HRESULT invoked = S_OK;
-  {
-    Released<IContextMenu> menu{fernstow::menuhost::CreateRegisteredHandler()};
-    Released<IShellExtInit> init;
-    Released<IDataObject> data{fernstow::menuhost::SelectionDataObject(folders)};
-    if (FAILED(menu.object->QueryInterface(IID_IShellExtInit, reinterpret_cast<void**>(&init.object))) ||
-        FAILED(init.object->Initialize(nullptr, data.object, nullptr)))
-      throw Error("The handler does not take the selection");
-    const HMENU popup = CreatePopupMenu();
-    menu.object->QueryContextMenu(popup, 0, kFirstId, 0x7FFF, CMF_NORMAL);
-    PrintItems(popup);
-    if (pick < 0) pick = Pick(popup);
-    DestroyMenu(popup);
-    if (pick < 0) return 0;
-    CMINVOKECOMMANDINFO command{};
-    command.cbSize = sizeof command;
-    command.lpVerb = MAKEINTRESOURCEA(pick);
-    command.nShow = SW_SHOWNORMAL;
-    invoked = menu.object->InvokeCommand(&command);
-  }  // the handler goes, as Explorer lets it go once the command is given
-  WaitForTheModule();
+  const HRESULT invoked = OpenMenu(parsed->folders, pick);
+  LetWindowsFinish();
   if (SUCCEEDED(invoked)) return 0;
   std::fprintf(stderr, "fernstow-menu: the handler refused item %d (HRESULT 0x%08lX)\n", pick,
                static_cast<unsigned long>(invoked));

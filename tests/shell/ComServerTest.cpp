@@ -31,7 +31,7 @@ class ComServer : public testing::Test {
  protected:
   // The factory as COM hands it out, from the registered module.
   void SetUp() override {
-    ASSERT_EQ(CoGetClassObject(shell::kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory_.Out()), S_OK);
+    ASSERT_EQ(CoGetClassObject(shell::kClsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory_.out()), S_OK);
   }
   static GetClassObject Export() {
     return reinterpret_cast<GetClassObject>(
@@ -50,7 +50,7 @@ TEST_F(ComServer, HandsOutItsFactoryForItsOwnClassAndInterfacesOnly) {
   EXPECT_EQ(Export()(shell::kClsid, IID_IContextMenu, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
   ComPtr<IUnknown> unknown;
-  EXPECT_EQ(Export()(shell::kClsid, IID_IUnknown, unknown.Out()), S_OK);
+  EXPECT_EQ(Export()(shell::kClsid, IID_IUnknown, unknown.out()), S_OK);
 }
 
 TEST_F(ComServer, AggregatesOnlyThroughIUnknown) {
@@ -76,16 +76,18 @@ TEST_F(ComServer, AggregatesOnlyThroughIUnknown) {
 
 TEST_F(ComServer, AnswersForItsOwnInterfacesOnly) {
   ComPtr<IContextMenu> menu;
-  ASSERT_EQ(factory_->CreateInstance(nullptr, IID_IContextMenu, menu.Out()), S_OK);
+  ASSERT_EQ(factory_->CreateInstance(nullptr, IID_IContextMenu, menu.out()), S_OK);
   ComPtr<IShellExtInit> init;
-  EXPECT_EQ(menu->QueryInterface(IID_IShellExtInit, init.Out()), S_OK);
+  EXPECT_EQ(menu->QueryInterface(IID_IShellExtInit, init.out()), S_OK);
   void* none = this;
   EXPECT_EQ(menu->QueryInterface(IID_IDataObject, &none), E_NOINTERFACE);
   EXPECT_EQ(none, nullptr);
   ComPtr<ISupportErrorInfo> errors;
-  ASSERT_EQ(menu->QueryInterface(IID_ISupportErrorInfo, errors.Out()), S_OK);
+  ASSERT_EQ(menu->QueryInterface(IID_ISupportErrorInfo, errors.out()), S_OK);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IContextMenu), S_OK);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IShellExtInit), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IUnknown), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_ISupportErrorInfo), S_OK);
   EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IDataObject), S_FALSE);
 }
 
@@ -94,14 +96,14 @@ TEST_F(ComServer, CanUnloadOnlyWhenNothingIsHeld) {
   EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE) << "a factory reference";
   IContextMenu* menu = nullptr;
   ASSERT_EQ(factory_->CreateInstance(nullptr, IID_IContextMenu, reinterpret_cast<void**>(&menu)), S_OK);
-  EXPECT_EQ(factory_->LockServer(TRUE), S_OK);
-  factory_->Release();
-  IClassFactory* factory = factory_.p;
-  factory_.p = nullptr;
-  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE) << "a handler and a lock";
+  IClassFactory* factory = factory_.get();  // it lives as long as the module
+  factory_.reset();
+  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE) << "a handler";
+  // COM holds the factory while the server is locked; the lock and that reference go together.
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
   menu->Release();
   EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE) << "a lock";
-  EXPECT_EQ(factory->LockServer(FALSE), S_OK);  // the factory lives as long as the module
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
   EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
 }
 

@@ -1,5 +1,6 @@
 // The context-menu handler through COM, as Explorer calls it: real shell data objects for real
 // folders, the captions read back from the menu, the counts it returns.
+#include "OwnSettings.h"
 #include "ShellMenu.h"
 #include "ShellThread.h"
 
@@ -15,14 +16,6 @@
 
 namespace fernstow::test {
 namespace {
-
-std::wstring Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  wchar_t text[16];
-  std::swprintf(text, 16, L"%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-  return text;
-}
 
 std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to) {
   for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
@@ -87,23 +80,15 @@ class HandMadeData : public IDataObject {
 };
 
 // Each test has a settings file of its own, and folders of projects to select from.
-class Handler : public testing::Test {
+class Handler : public testing::Test, protected OwnSettings {
  protected:
-  Handler() : appData_("APPDATA", home_.Path()) {}
   static void MakeProjects(const TempFolder& work) {
     work.Write("Alpha/main.cpp", "int main() {}\n");
     work.Write("Projects/Alpha/a.txt", "a");
     work.Write("Projects/Beta/b.txt", "b");
   }
-  static void SetBackupDir(const std::string& dir) {
-    Cfg = DefaultCfg();
-    Cfg.BackupDir = dir;
-    SaveSettings();
-  }
 
   ApartmentThread apartment_;
-  TempFolder home_;
-  ScopedEnv appData_;
 };
 
 // A path in `folder` with Windows separators.
@@ -149,7 +134,7 @@ TEST_F(Handler, CaptionsNameTheArchives) {
       {"a file alone, as a .zip file that the shell shows as a folder", {"Alpha/main.cpp"}, "", {},
        {L"프로젝트 백업 설정"}},
   };
-  const std::wstring today = Today();
+  const std::wstring today = platform::Wide(Today());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder work;
@@ -184,7 +169,7 @@ TEST_F(Handler, APathOverMaxPathIsTakenWhole) {
   ShellMenu menu;
   HandMadeData drop({platform::Wide(deep)});
   ASSERT_EQ(menu.Initialize(&drop), S_OK);
-  const std::wstring name = L"Deep_" + Today() + L".zip";
+  const std::wstring name = L"Deep_" + platform::Wide(Today()) + L".zip";
   EXPECT_EQ(Captions(menu.Build()), (std::vector<std::wstring>{L"프로젝트 백업 설정", L"현 폴더에 " + name + L" 백업하기 "}));
   EXPECT_EQ(menu.InvokeOffset(1), S_OK);
   menu.Release();
@@ -238,12 +223,13 @@ TEST_F(Handler, CommandStringsAreEmpty) {
   EXPECT_EQ(menu.Handler()->GetCommandString(1, GCS_VALIDATEA, nullptr, nullptr, 0), S_OK);
 }
 
-// Explorer opens menus on several threads at once; each handler reads the settings for itself.
+// Explorer opens menus on several threads at once; each handler reads the settings for itself. A
+// smoke test: it shows the common case works, not that no interleaving can go wrong.
 TEST_F(Handler, MenusOnSeveralThreadsAtOnce) {
   TempFolder work;
   MakeProjects(work);
   SetBackupDir(WinPath(work, "Backups"));
-  const std::wstring expected = L"백업폴더에 Alpha_" + Today() + L".zip 백업하기 ";
+  const std::wstring expected = L"백업폴더에 Alpha_" + platform::Wide(Today()) + L".zip 백업하기 ";
   std::vector<std::thread> threads;
   std::vector<int> right(4);
   for (int t = 0; t < 4; ++t)

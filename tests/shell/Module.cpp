@@ -18,29 +18,27 @@ DWORD RunProgram(const std::wstring& commandLine) {
   std::wstring line = commandLine;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
     throw std::runtime_error("cannot start a program");
-  WaitForSingleObject(process.hProcess, INFINITE);
+  const Handle process(started.hProcess), thread(started.hThread);
+  WaitForSingleObject(process.get(), INFINITE);
   DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process.get(), &code);
   return code;
 }
 
 std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& key, const std::wstring& name) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return std::nullopt;
+  Key handle;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) return std::nullopt;
   DWORD type = 0, size = 0;
   const wchar_t* value = name.empty() ? nullptr : name.c_str();
   std::vector<BYTE> bytes;
-  LSTATUS read = RegQueryValueExW(handle, value, nullptr, &type, nullptr, &size);
+  LSTATUS read = RegQueryValueExW(handle.get(), value, nullptr, &type, nullptr, &size);
   if (read == ERROR_SUCCESS) {
     bytes.resize(size);
-    read = RegQueryValueExW(handle, value, nullptr, &type, bytes.data(), &size);
+    read = RegQueryValueExW(handle.get(), value, nullptr, &type, bytes.data(), &size);
   }
-  RegCloseKey(handle);
   // The raw bytes: text and its terminating NUL, nothing added by the reading.
   if (read != ERROR_SUCCESS || type != REG_SZ || size < sizeof(wchar_t) || size % sizeof(wchar_t) != 0)
     return std::nullopt;
@@ -52,18 +50,8 @@ std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& key, con
 }
 
 bool KeyExists(HKEY root, const std::wstring& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-  RegCloseKey(handle);
-  return true;
-}
-
-HRESULT ModuleCanUnloadNow() {
-  const HMODULE module = GetModuleHandleW(L"Fernstow.dll");
-  if (!module) throw std::runtime_error("Fernstow.dll is not loaded");
-  using CanUnloadNow = HRESULT(WINAPI*)();
-  const auto canUnload = reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
-  return canUnload();
+  Key handle;
+  return RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) == ERROR_SUCCESS;
 }
 
 ApartmentThread::ApartmentThread() {

@@ -1,6 +1,6 @@
 #pragma once
 // The module under test as a user's system meets it: its file, the programs that register it,
-// the registry it writes, and the export that says whether it may be unloaded.
+// the registry it writes; and COM in this thread.
 #include <windows.h>
 
 #include <ole2.h>
@@ -8,7 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "ComPtr.h"
+#include "ModuleLife.h"
+#include "platform/win32/Owned.h"
+
 namespace fernstow::test {
+
+using Key = platform::Owned<HKEY, &RegCloseKey>;
+using Handle = platform::Owned<HANDLE, &CloseHandle>;
+using Library = platform::Owned<HMODULE, &FreeLibrary>;
 
 // Fernstow.dll as built, in Windows form.
 std::wstring ModuleFile();
@@ -21,9 +29,6 @@ DWORD RunProgram(const std::wstring& commandLine);
 std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& key, const std::wstring& name = L"");
 bool KeyExists(HKEY root, const std::wstring& key);
 
-// DllCanUnloadNow of the module loaded in this process.
-HRESULT ModuleCanUnloadNow();
-
 // Initialises COM in a single-threaded apartment for the life of the object, as on a shell thread.
 class ApartmentThread {
  public:
@@ -33,19 +38,8 @@ class ApartmentThread {
   ApartmentThread& operator=(const ApartmentThread&) = delete;
 };
 
-// A COM interface pointer released with the object.
-template <typename T>
-struct ComPtr {
-  T* p = nullptr;
-  ComPtr() = default;
-  explicit ComPtr(T* taken) : p(taken) {}
-  ~ComPtr() {
-    if (p) p->Release();
-  }
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  T* operator->() const { return p; }
-  void** Out() { return reinterpret_cast<void**>(&p); }
-};
+using menuhost::ComPtr;
+using menuhost::LetWindowsFinish;
+using menuhost::ModuleCanUnloadNow;
 
 }  // namespace fernstow::test

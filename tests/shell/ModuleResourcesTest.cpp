@@ -41,25 +41,22 @@ TEST(ModuleResources, TypeLibraryNamesTheLibraryAndHoldsNoTypes) {
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0x409u);
   library->ReleaseTLibAttr(attributes);
-  BSTR name = nullptr, help = nullptr;
-  ASSERT_EQ(library->GetDocumentation(-1, &name, &help, nullptr, nullptr), S_OK);
-  EXPECT_STREQ(name, L"Fernstow");
-  EXPECT_STREQ(help, L"Fernstow Library");
-  SysFreeString(name);
-  SysFreeString(help);
+  platform::Owned<BSTR, &SysFreeString> name, help;
+  ASSERT_EQ(library->GetDocumentation(-1, name.out(), help.out(), nullptr, nullptr), S_OK);
+  EXPECT_STREQ(name.get(), L"Fernstow");
+  EXPECT_STREQ(help.get(), L"Fernstow Library");
   EXPECT_EQ(library->GetTypeInfoCount(), 0u);
 }
 
 TEST(ModuleResources, ManifestAsksForTheThemedCommonControls) {
-  const HMODULE module = LoadLibraryExW(ModuleFile().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const Library module(LoadLibraryExW(ModuleFile().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(module);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24));
+  const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24));
   ASSERT_TRUE(found);
-  const auto* text = static_cast<const char*>(LockResource(LoadResource(module, found)));
-  const std::string manifest(text, SizeofResource(module, found));
+  const auto* text = static_cast<const char*>(LockResource(LoadResource(module.get(), found)));
+  const std::string manifest(text, SizeofResource(module.get(), found));
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
-  FreeLibrary(module);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "Module.h"
+#include "OwnSettings.h"
 #include "lang/Korean.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
@@ -20,14 +21,6 @@
 
 namespace fernstow::test {
 namespace {
-
-std::string Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  char text[16];
-  std::snprintf(text, 16, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-  return text;
-}
 
 std::string Noise(std::size_t size) {
   std::mt19937 random(7);
@@ -54,9 +47,9 @@ std::vector<std::wstring> AsEntryNames(std::vector<std::wstring> lines) {
 
 // Each test has a settings file of its own and a folder of projects; the module stays loaded in
 // this process so that the test can ask it, once the shell thread has ended, whether it may go.
-class ProgressWindow : public testing::Test {
+class ProgressWindow : public testing::Test, protected OwnSettings {
  protected:
-  ProgressWindow() : appData_("APPDATA", home_.Path()), module_(LoadLibraryW(ModuleFile().c_str())) {
+  ProgressWindow() : module_(LoadLibraryW(ModuleFile().c_str())) {
     work_.Write("Alpha/src/main.cpp", "int main() {}\n");
     work_.Write("Alpha/한글 폴더/이름.txt", "안녕\n");
     work_.Write("Alpha/readme.txt", "read me\n");
@@ -64,13 +57,7 @@ class ProgressWindow : public testing::Test {
     work_.Write("Beta/b.txt", "b");
     SetBackupDir("");
   }
-  ~ProgressWindow() override { FreeLibrary(module_); }
 
-  static void SetBackupDir(const std::string& dir) {
-    Cfg = DefaultCfg();
-    Cfg.BackupDir = dir;
-    SaveSettings();
-  }
   std::string At(const std::string& relative) const { return Utf8(FsPath(work_.Path(relative)).make_preferred()); }
 
   // The window showed the clock at once, kept the module loaded, and logged what the archive holds.
@@ -78,13 +65,12 @@ class ProgressWindow : public testing::Test {
     EXPECT_TRUE(std::regex_match(platform::Narrow(seen.clockAtFirstShow),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
         << platform::Narrow(seen.clockAtFirstShow);
-    EXPECT_EQ(seen.canUnloadWhileOpen, S_FALSE);
+    EXPECT_EQ(seen.canUnloadWhileRunning, S_FALSE);
     EXPECT_EQ(AsEntryNames(seen.log), StoredFiles(archive));
   }
 
-  TempFolder home_, work_;
-  ScopedEnv appData_;
-  HMODULE module_;
+  TempFolder work_;
+  Library module_;
 };
 
 TEST_F(ProgressWindow, BacksUpBesideTheFolder) {
@@ -182,6 +168,23 @@ TEST_F(ProgressWindow, AFailedJobShowsItsError) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(work_.Path())))
     EXPECT_TRUE(entry.path().extension() != ".zip" && entry.path().extension() != ".part") << Utf8(entry.path());
   EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
+// When the shell thread ends, COM lets the module go; the next backup loads it anew, with its
+// window class and its themes made again.
+TEST(ModuleReload, BacksUpAgainAfterTheModuleLeftTheProcess) {
+  OwnSettings settings;
+  settings.SetBackupDir("");
+  TempFolder work;
+  work.Write("Alpha/a.txt", "a");
+  const std::string alpha = Utf8(FsPath(work.Path("Alpha")).make_preferred());
+  for (const char* archive : {"Alpha_{D}.zip", "Alpha_{D}-1.zip"}) {
+    ShellThread shell({{{alpha}, 1}});
+    ASSERT_EQ(shell.Join().size(), 1u) << archive;
+    EXPECT_EQ(GetModuleHandleW(L"Fernstow.dll"), nullptr) << archive;
+    const std::string name = std::regex_replace(archive, std::regex("\\{D\\}"), Today());
+    EXPECT_EQ(EntryData(ReadFile(work.Path(name))).at("Alpha/a.txt"), "a") << name;
+  }
 }
 
 }  // namespace

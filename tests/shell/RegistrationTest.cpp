@@ -40,33 +40,31 @@ const std::vector<std::wstring> kKeys = {
     L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly"};
 
 DWORD ValueCount(HKEY root, const std::wstring& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return 0;
+  Key handle;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) return 0;
   DWORD values = 0;
-  RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                   nullptr);
-  RegCloseKey(handle);
+  RegQueryInfoKeyW(handle.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                   nullptr, nullptr);
   return values;
 }
 
 // Every key and value below `key`, as text, to compare a part of the registry before and after.
 std::wstring Dump(HKEY root, const std::wstring& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return L"";
+  Key handle;
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) return L"";
   std::wstring dump = key + L"\n";
   wchar_t name[256];
   for (DWORD i = 0;; ++i) {
     DWORD length = 256;
-    if (RegEnumValueW(handle, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    dump += L"  " + std::wstring(name) + L"=" + RegistryText(handle, L"", name).value_or(L"(not text)") + L"\n";
+    if (RegEnumValueW(handle.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    dump += L"  " + std::wstring(name) + L"=" + RegistryText(handle.get(), L"", name).value_or(L"(not text)") + L"\n";
   }
   std::vector<std::wstring> subkeys;
   for (DWORD i = 0;; ++i) {
     DWORD length = 256;
-    if (RegEnumKeyExW(handle, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExW(handle.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     subkeys.push_back(name);
   }
-  RegCloseKey(handle);
   for (const std::wstring& subkey : subkeys) dump += Dump(root, key + L"\\" + subkey);
   return dump;
 }
@@ -122,10 +120,10 @@ TEST_F(Registration, UnregisteringTwiceSucceedsAndLeavesNothing) {
 
 TEST_F(Registration, APerUserInstallWritesOnlyTheUsersClassesAndItsUninstallRemovesThemAll) {
   // Windows always has the user's classes key; a fresh Wine prefix has none until it is made.
-  HKEY classes = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_READ, nullptr, &classes, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(classes);
+  Key classes;
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_READ, nullptr, classes.out(), nullptr),
+      ERROR_SUCCESS);
   const std::wstring before = Dump(HKEY_CURRENT_USER, L"Software\\Classes");
   ASSERT_EQ(Regsvr32(L"/n /i:user"), 0u);
   for (const Entry& e : Entries(LongPath(ModuleFile())))
@@ -142,14 +140,22 @@ TEST_F(Registration, APerUserInstallWritesOnlyTheUsersClassesAndItsUninstallRemo
 TEST_F(Registration, AFailingStepKeepsTheEntriesBeforeIt) {
   const std::wstring blocked = std::wstring(kUserClasses) + L"Folder";
   ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, blocked)) << "this test needs a user without a Folder class";
-  HKEY volatileKey = nullptr;
+  // The volatile key goes with the test, whatever it meets.
+  struct VolatileKey {
+    Key key;
+    const std::wstring& path;
+    ~VolatileKey() {
+      key.reset();
+      RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    }
+  } volatileKey{Key{}, blocked};
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, blocked.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, &volatileKey, nullptr),
+                            nullptr, volatileKey.key.out(), nullptr),
             ERROR_SUCCESS);
-  const HMODULE module = LoadLibraryW(ModuleFile().c_str());
+  const Library module(LoadLibraryW(ModuleFile().c_str()));
   ASSERT_TRUE(module);
   using Install = HRESULT(WINAPI*)(BOOL, LPCWSTR);
-  const auto install = reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
+  const auto install = reinterpret_cast<Install>(reinterpret_cast<void*>(GetProcAddress(module.get(), "DllInstall")));
 
   EXPECT_EQ(install(TRUE, L"user"), E_FAIL);
   const std::vector<Entry> entries = Entries(LongPath(ModuleFile()));
@@ -157,11 +163,7 @@ TEST_F(Registration, AFailingStepKeepsTheEntriesBeforeIt) {
     const auto stored = RegistryText(HKEY_CURRENT_USER, kUserClasses + entries[step].key, entries[step].name);
     EXPECT_EQ(stored.has_value(), step < 6) << "step " << step + 1;
   }
-
   EXPECT_EQ(install(FALSE, L"user"), S_OK);
-  RegCloseKey(volatileKey);
-  RegDeleteKeyW(HKEY_CURRENT_USER, blocked.c_str());
-  FreeLibrary(module);
 }
 
 }  // namespace

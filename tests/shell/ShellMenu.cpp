@@ -10,7 +10,7 @@ ShellMenu::ShellMenu() : menu_(menuhost::CreateRegisteredHandler()) {}
 
 HRESULT ShellMenu::Initialize(IDataObject* data) {
   ComPtr<IShellExtInit> init;
-  const HRESULT found = menu_->QueryInterface(IID_IShellExtInit, init.Out());
+  const HRESULT found = menu_->QueryInterface(IID_IShellExtInit, init.out());
   return FAILED(found) ? found : init->Initialize(nullptr, data, nullptr);
 }
 
@@ -18,7 +18,7 @@ HRESULT ShellMenu::Select(const std::vector<std::string>& folders) {
   std::vector<std::wstring> paths;
   for (const std::string& folder : folders) paths.push_back(platform::Wide(folder));
   ComPtr<IDataObject> data(menuhost::SelectionDataObject(paths));
-  return Initialize(data.p);
+  return Initialize(data.get());
 }
 
 BuiltMenu ShellMenu::Build(UINT flags) {
@@ -37,8 +37,7 @@ HRESULT ShellMenu::Invoke(LPCSTR verb) {
 }
 
 void ShellMenu::Release() {
-  if (menu_.p) menu_.p->Release();
-  menu_.p = nullptr;
+  menu_.reset();
 }
 
 }  // namespace fernstow::test

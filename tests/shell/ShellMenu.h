@@ -30,7 +30,7 @@ class ShellMenu {
   BuiltMenu Build(UINT flags = CMF_NORMAL);
   HRESULT Invoke(LPCSTR verb);
   HRESULT InvokeOffset(int offset) { return Invoke(MAKEINTRESOURCEA(offset)); }
-  IContextMenu* Handler() const { return menu_.p; }
+  IContextMenu* Handler() const { return menu_.get(); }
   // Lets the handler go, as Explorer does once the command is given.
   void Release();
 

@@ -94,7 +94,8 @@ HWND ShellThread::WaitForBox() {
 void ShellThread::Run(const std::vector<Pick>& picks) {
   ApartmentThread apartment;
   current = this;
-  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  const platform::Owned<HHOOK, &UnhookWindowsHookEx> hook(
+      SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId()));
   id_ = GetCurrentThreadId();
   {
     // Every menu is built before any command is given: the backups start at once.
@@ -107,7 +108,6 @@ void ShellThread::Run(const std::vector<Pick>& picks) {
     for (std::size_t i = 0; i < picks.size(); ++i) invoked_.push_back(menus[i]->InvokeOffset(picks[i].offset));
   }
   LetWindowsFinish();
-  UnhookWindowsHookEx(hook);
   current = nullptr;
   ended_ = true;
 }
@@ -119,7 +119,10 @@ LRESULT CALLBACK ShellThread::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 void ShellThread::Saw(const CWPSTRUCT& message) {
   if (message.message == EM_REPLACESEL && IsProgressWindow(GetParent(message.hwnd))) {
-    // The job is running and storing names: a close request now must wait for its end.
+    // The job is storing names, and every handler is gone: the window alone holds the module. A
+    // close request now must wait for the job's end.
+    WindowSeen& seen = open_[GetParent(message.hwnd)];
+    if (seen.canUnloadWhileRunning == E_FAIL) seen.canUnloadWhileRunning = ModuleCanUnloadNow();
     if (askToClose_) PostMessageW(GetParent(message.hwnd), WM_CLOSE, 0, 0);
     return;
   }
@@ -127,7 +130,6 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
   if (message.message == WM_SHOWWINDOW && message.wParam && !open_.count(message.hwnd)) {
     WindowSeen& seen = open_[message.hwnd];
     seen.clockAtFirstShow = TextOf(FindWindowExW(message.hwnd, nullptr, L"STATIC", nullptr));
-    seen.canUnloadWhileOpen = ModuleCanUnloadNow();
     if (askToClose_) PostMessageW(message.hwnd, WM_CLOSE, 0, 0);  // before the job has begun
   }
   if (message.message == WM_DESTROY && open_.count(message.hwnd)) {
@@ -135,17 +137,6 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
     seen.log = Lines(TextOf(FindWindowExW(message.hwnd, nullptr, L"EDIT", nullptr)));
     open_.erase(message.hwnd);
     closed_.push_back(seen);
-  }
-}
-
-void LetWindowsFinish() {
-  while (ModuleCanUnloadNow() != S_OK) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
   }
 }
 

@@ -21,7 +21,7 @@ struct Pick {
 
 struct WindowSeen {
   std::wstring clockAtFirstShow;
-  HRESULT canUnloadWhileOpen = E_FAIL;  // DllCanUnloadNow at that moment
+  HRESULT canUnloadWhileRunning = E_FAIL;  // DllCanUnloadNow as the job logged its first names
   std::vector<std::wstring> log;        // the log's lines as the window closes
 };
 
@@ -52,10 +52,6 @@ class ShellThread {
   std::vector<WindowSeen> closed_;
   std::thread thread_;
 };
-
-// Lets this thread's messages through until the module could unload: every one of its windows
-// has closed and every handler is gone.
-void LetWindowsFinish();
 
 // A message box's text, whether it shows the stop icon, and clicking its OK button.
 std::wstring BoxText(HWND box);
