@@ -11,7 +11,6 @@
 #include "core/Skipped.h"
 #include "lang/Korean.h"
 #include "platform/DateTime.h"
-#include "platform/Error.h"
 #include "platform/win32/WinString.h"
 #include "text/DateText.h"
 
@@ -20,46 +19,9 @@ namespace {
 
 constexpr UINT_PTR kClock = 1, kStart = 2;
 constexpr std::size_t kMostSkippedShown = 30;
-constexpr wchar_t kGulim[] = L"굴림";
-
 // Where the parts sit, at 96 pixels per inch.
-struct Place {
-  int x, y, width, height;
-};
-constexpr Place kClient{0, 0, 500, 162}, kMemo{8, 8, 481, 105}, kBar{8, 120, 481, 17}, kClockLabel{8, 144, 300, 14};
-
-HFONT Gulim(int pixels) {
-  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kGulim);
-}
-
-// The window's own DPI where the system keeps one per window (Windows 10 on), else the screen's.
-int DpiOf(HWND window) {
-  using GetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto perWindow = reinterpret_cast<GetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (const UINT dpi = perWindow ? perWindow(window) : 0) return static_cast<int>(dpi);
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
-
-// Windows keeps a module's window classes after the module is unloaded: a later load in the same
-// process finds its class registered already, as it would register it.
-void RegisterWindowClass() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
-  InitCommonControlsEx(&controls);
-  WNDCLASSEXW c{};
-  c.cbSize = sizeof c;
-  c.lpfnWndProc = DefWindowProcW;
-  c.hInstance = ThisInstance();
-  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  c.lpszClassName = TFormZip::kClassName;
-  if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Error("The progress window's class cannot be registered");
-}
+constexpr SIZE kClient{500, 162};
+constexpr Place kMemo{8, 8, 481, 105}, kBar{8, 120, 481, 17}, kClockLabel{8, 144, 300, 14};
 
 // Lets every pending message of the thread through. A quit request is taken out of the queue,
 // where it would keep every paint and timer message behind it; its exit code is returned.
@@ -81,44 +43,22 @@ std::optional<int> DeliverPendingMessages() {
 
 void TFormZip::Start(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
                      const TCfg& cfg) {
-  ThemedScope themed;
-  RegisterWindowClass();
+  ThemedScope themed;  // the themed classes are the ones registered while the module's manifest is active
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
   auto form = std::unique_ptr<TFormZip>(new TFormZip);
   form->job_.SetJob(zipFile, baseDir, folders, cfg);
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION;  // a fixed border, no system menu, no close button
-  const HWND window = CreateWindowExW(0, kClassName, platform::Wide(ko::kProgressCaption).c_str(), style, 0, 0, 0, 0,
-                                      nullptr, nullptr, ThisInstance(), nullptr);
-  if (!window) throw Error("The progress window cannot be made");
+  // A fixed border, no system menu, no close button.
+  form->Create(kClassName, ko::kProgressCaption, WS_OVERLAPPED | WS_CAPTION, 0, nullptr);
   TFormZip* self = form.release();  // from here the window owns it, and frees it with itself
-  self->window_ = window;
-  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
   try {
     self->FormCreate();
   } catch (...) {
-    DestroyWindow(window);
+    DestroyWindow(self->window_);
     throw;
   }
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
-}
-
-LRESULT CALLBACK TFormZip::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<TFormZip*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(window, message, wParam, lParam);
-  if (message != WM_NCDESTROY) {
-    // An error must not unwind through the system's message dispatch: the window tells it and goes.
-    try {
-      return form->Handle(message, wParam, lParam);
-    } catch (const std::exception& failure) {
-      ShowError(window, failure.what());
-      if (!form->running_) DestroyWindow(window);  // a running job closes its window when it ends
-      return 0;
-    }
-  }
-  const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-  delete form;
-  return result;
+  ShowWindow(self->window_, SW_SHOWNORMAL);
+  UpdateWindow(self->window_);
 }
 
 LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,10 +74,6 @@ LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The job and its archive live in this window, which closes itself when the job has ended:
       // a close request (Alt+F4, the task bar) before or during the job is refused.
       return 0;
-    case WM_DPICHANGED:
-      dpi_ = HIWORD(wParam);
-      Layout(*reinterpret_cast<const RECT*>(lParam));
-      return 0;
     case WM_DESTROY:
       KillTimer(window_, kClock);
       KillTimer(window_, kStart);
@@ -145,49 +81,33 @@ LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return Form::Handle(message, wParam, lParam);
 }
 
-int TFormZip::Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+// A running job closes its window when it ends.
+void TFormZip::Failed() {
+  if (!running_) DestroyWindow(window_);
+}
+
+void TFormZip::Destroyed() { delete this; }
 
 void TFormZip::FormCreate() {
-  ThemedScope themed;
-  const auto child = [&](const wchar_t* kind, DWORD style, DWORD extended) {
-    return CreateWindowExW(extended, kind, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_, nullptr,
-                           ThisInstance(), nullptr);
-  };
-  bar_ = child(PROGRESS_CLASSW, 0, 0);
-  memo_ = child(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE);
-  label_ = child(L"STATIC", SS_LEFT, 0);
+  bar_ = Child(PROGRESS_CLASSW, "", 0);
+  memo_ = Child(L"EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE);
+  label_ = Child(L"STATIC", "", SS_LEFT);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);  // no stored name is ever dropped
-  dpi_ = DpiOf(window_);
-  Layout(Centred());
+  Layout(CentredFrame(kClient, nullptr));
   SetTimer(window_, kClock, 1000, nullptr);
   Timer1Timer();  // the clock shows from the first painting on
 }
 
-// The frame around the client area at this DPI, in the middle of the screen.
-RECT TFormZip::Centred() const {
-  RECT frame{0, 0, Scaled(kClient.width), Scaled(kClient.height)};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE, 0);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  return {left, top, left + width, top + height};
-}
-
-// Sizes and fonts for the window's DPI; the frame goes where `frame` says.
 void TFormZip::Layout(const RECT& frame) {
-  font_.reset(Gulim(Scaled(12)));
-  memoFont_.reset(Gulim(Scaled(11)));
-  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  const auto place = [&](HWND child, const Place& at, HFONT font) {
-    MoveWindow(child, Scaled(at.x), Scaled(at.y), Scaled(at.width), Scaled(at.height), TRUE);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  };
-  place(memo_, kMemo, memoFont_.get());
-  place(bar_, kBar, font_.get());
-  place(label_, kClockLabel, font_.get());
+  font_ = Gulim(Scaled(12));
+  memoFont_ = Gulim(Scaled(11));
+  MoveFrame(frame);
+  PlaceChild(memo_, kMemo, memoFont_.get());
+  PlaceChild(bar_, kBar, font_.get());
+  PlaceChild(label_, kClockLabel, font_.get());
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 

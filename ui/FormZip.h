@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "Form.h"
 #include "LiveWindows.h"
 #include "core/BackupJob.h"
-#include "platform/win32/Owned.h"
 #include "settings/Cfg.h"
 
 namespace fernstow::ui {
 
-class TFormZip {
+class TFormZip : private Form {
  public:
   // Opens a window for the job and returns at once.
   static void Start(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
@@ -23,16 +23,13 @@ class TFormZip {
   // The window class, for whoever looks for the windows.
   static constexpr wchar_t kClassName[] = L"FernstowProgress";
 
-  TFormZip(const TFormZip&) = delete;
-  TFormZip& operator=(const TFormZip&) = delete;
-
  private:
   TFormZip() = default;
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Layout(const RECT& frame) override;
+  void Failed() override;
+  void Destroyed() override;
   void FormCreate();
-  RECT Centred() const;
-  void Layout(const RECT& frame);
   void FormShow();
   void Timer1Timer();
   void Timer2Timer();
@@ -40,13 +37,11 @@ class TFormZip {
   void ShowProgress(const JobProgress& progress);
   void FlushLog();
   void Report(const std::string& error);
-  int Scaled(int pixels) const;
 
   LiveWindow counted_;
   BackupJob job_;
-  HWND window_ = nullptr, memo_ = nullptr, bar_ = nullptr, label_ = nullptr;
-  platform::Owned<HFONT, &DeleteObject> font_, memoFont_;
-  int dpi_ = 96;
+  HWND memo_ = nullptr, bar_ = nullptr, label_ = nullptr;
+  Font font_, memoFont_;
   bool firstShow_ = true;
   bool started_ = false;
   bool running_ = false;

@@ -15,6 +15,11 @@ class Owned {
   }
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
+  Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
+  Owned& operator=(Owned&& other) noexcept {
+    reset(std::exchange(other.handle_, Handle{}));
+    return *this;
+  }
 
   Handle get() const { return handle_; }
   void reset(Handle handle = Handle{}) {

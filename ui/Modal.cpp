@@ -1,0 +1,58 @@
+#include "Modal.h"
+
+#include <optional>
+#include <vector>
+
+namespace fernstow::ui {
+namespace {
+
+// Disables the enabled top-level windows of this thread but one, for the life of the object.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND kept) : kept_(kept) {
+    EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
+    for (HWND window : disabled_) EnableWindow(window, FALSE);
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND window : disabled_)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK Collect(HWND window, LPARAM self) {
+    auto* disabling = reinterpret_cast<OtherWindowsDisabled*>(self);
+    if (window != disabling->kept_ && IsWindowVisible(window) && IsWindowEnabled(window))
+      disabling->disabled_.push_back(window);
+    return TRUE;
+  }
+
+  HWND kept_;
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+void RunModal(HWND window) {
+  std::optional<int> quit;
+  {
+    const OtherWindowsDisabled others(window);
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    MSG message;
+    while (IsWindow(window)) {
+      if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        quit = static_cast<int>(message.wParam);
+        DestroyWindow(window);
+        break;
+      }
+      if (IsDialogMessageW(window, &message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  if (quit) PostQuitMessage(*quit);
+}
+
+}  // namespace fernstow::ui

@@ -1,0 +1,13 @@
+#pragma once
+// Modal windows: while one is shown, every other window of its thread that took input is
+// disabled, Explorer's own included, and enabled again when it closes.
+#include <windows.h>
+
+namespace fernstow::ui {
+
+// Shows `window` and lets its thread's messages through until the window is destroyed. Tab, Enter
+// and Escape work as in a dialog box; Escape sends the window the command IDCANCEL. A quit request
+// ends the window and is passed on to the loop outside.
+void RunModal(HWND window);
+
+}  // namespace fernstow::ui
