@@ -2,70 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <sstream>
 
 #include "Module.h"
 #include "ShellMenu.h"
+#include "support/win32/WindowDriving.h"
 
 namespace fernstow::test {
 namespace {
 
 thread_local ShellThread* current = nullptr;
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = L"";
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
-  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-  return text;
-}
-
-std::vector<std::wstring> Lines(const std::wstring& text) {
-  std::vector<std::wstring> lines;
-  std::wistringstream in(text);
-  for (std::wstring line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == L'\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 bool IsProgressWindow(HWND window) { return window && ClassOf(window) == L"FernstowProgress"; }
 
-// Waits for a state, polling; the deadline only ends a test that would otherwise hang.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Sleep(5);
-  }
-  return true;
-}
-
 }  // namespace
-
-std::vector<HWND> ThreadWindows(DWORD thread, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumThreadWindows(
-      thread,
-      [](HWND window, LPARAM context) {
-        auto* s = reinterpret_cast<Search*>(context);
-        if (ClassOf(window) == s->className && IsWindowVisible(window)) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 ShellThread::ShellThread(std::vector<Pick> picks, bool askToClose)
     : askToClose_(askToClose), thread_([this, picks = std::move(picks)] { Run(picks); }) {
@@ -139,22 +89,5 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
     closed_.push_back(seen);
   }
 }
-
-std::wstring BoxText(HWND box) {
-  wchar_t text[4096] = L"";
-  GetDlgItemTextW(box, 0xFFFF, text, 4096);  // a message box's text control
-  return text;
-}
-
-bool BoxShowsStopIcon(HWND box) {
-  const HICON stop = LoadIconW(nullptr, IDI_HAND);
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-        reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == stop)
-      return true;
-  return false;
-}
-
-void ClickOk(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
 
 }  // namespace fernstow::test

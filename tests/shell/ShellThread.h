@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/win32/WindowDriving.h"
+
 namespace fernstow::test {
 
 struct Pick {
@@ -52,13 +54,5 @@ class ShellThread {
   std::vector<WindowSeen> closed_;
   std::thread thread_;
 };
-
-// A message box's text, whether it shows the stop icon, and clicking its OK button.
-std::wstring BoxText(HWND box);
-bool BoxShowsStopIcon(HWND box);
-void ClickOk(HWND box);
-
-// Top-level windows of a thread with the given class.
-std::vector<HWND> ThreadWindows(DWORD thread, const wchar_t* className);
 
 }  // namespace fernstow::test

@@ -1,0 +1,72 @@
+#include "WindowDriving.h"
+
+#include <sstream>
+
+namespace fernstow::test {
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = L"";
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  std::wistringstream in(text);
+  for (std::wstring line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<HWND> ThreadWindows(DWORD thread, const wchar_t* className) {
+  struct Search {
+    const wchar_t* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  EnumThreadWindows(
+      thread,
+      [](HWND window, LPARAM context) {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (ClassOf(window) == s->className && IsWindowVisible(window)) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindow(DWORD thread, const wchar_t* className) {
+  HWND found = nullptr;
+  WaitFor([&] {
+    const std::vector<HWND> windows = ThreadWindows(thread, className);
+    found = windows.empty() ? nullptr : windows.front();
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::wstring BoxText(HWND box) {
+  wchar_t text[4096] = L"";
+  GetDlgItemTextW(box, 0xFFFF, text, 4096);  // a message box's text control
+  return text;
+}
+
+bool BoxShowsStopIcon(HWND box) {
+  const HICON stop = LoadIconW(nullptr, IDI_HAND);
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == stop)
+      return true;
+  return false;
+}
+
+void ClickOk(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
+
+}  // namespace fernstow::test
