@@ -20,6 +20,51 @@ inline std::string BackupToFolderItem(const std::string& archive) { return "백�
 // The product as its windows name it: the settings dialog's banner and the about box.
 inline constexpr char kProductTitle[] = "Fernstow - 윈도우 탐색기용 프로젝트 백업 유틸리티";
 
+// The settings dialog: its caption, its pages, the captions of the 21 flags in the order of the
+// settings keys, the word lists' labels and hints, the backup folder's page and the buttons.
+inline constexpr char kSetupCaption[] = "Fernstow 1.2 - 프로그래머를 위한 프로젝트 백업 설정";
+inline constexpr char kExcludePage[] = "압축시 제외할 파일 지정 ";
+inline constexpr char kOptionsPage[] = " 옵션 ";
+inline constexpr const char* kFlagCaptions[21] = {
+    "C++ Builder",
+    "*.tds 디버깅 심볼 테이블 정보 파일",
+    "*.il* 인크리멘탈 링크용 임시 파일",
+    "*.obj 오브젝트파일(소스없이 obj만 있는 경우 주의)",
+    "*.~* 소스 백업 파일(*.~h, *.~cpp, *.~bpr ...)",
+    "*.exe 실행 파일",
+    "Visual C++",
+    "*.pch 프리컴파일 헤더 정보 파일",
+    "*.il* 인크리멘탈 링크용 임시 파일",
+    "*.obj 파일 (소스없이 obj만 있는 경우 주의)",
+    "*.~* 소스 백업 파일()",
+    "*.exe 실행 파일",
+    "각종 임시 파일(sbr, ncb, idb, pdb, aps 등)",
+    "델파이",
+    "*.dcu 오브젝트파일(소스없이 dcu만 있는 경우 주의)",
+    "*.~* 소스 백업 파일(*.~pas, *.~dfm, *.~dpr ...)",
+    "*.exe 실행 파일",
+    "사용자 제외 파일 지정 ",
+    "*.zip 압축 파일(rar alz 포함)",
+    "*.exe 실행 파일",
+    "*.tmp 임시 파일",
+};
+inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
+inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";
+inline constexpr char kDirLabel[] = "사용자 지정 제외 폴더:";
+inline constexpr char kDirHint[] = "(Debug Release 와 같이 순수 폴더명만 한칸씩 띄워 기재하세요)";
+inline constexpr char kExcludeNote[] =
+    "* 체크로 선택한 파일은 압축 백업 대상에서 제외 됩니다. 폴더 압축시 위 선택 사항은 모두 한꺼번에 적용 됩니다.";
+inline constexpr char kBackupDirGroup[] = " 백업 결과물인 zip 파일이 저장될 폴더 ";
+inline constexpr char kChooseFolderButton[] = "폴더 선택";
+inline constexpr char kClearFolderButton[] = "폴더 Clear";
+inline constexpr char kBackupDirNote[] = "* 지정하지 않으면 백업 대상 폴더와 같은 폴더에 zip 파일이 만들어 집니다.";
+inline constexpr char kPasswordGroup[] = " 백업 결과물인 zip 파일에 비밀번호 설정 ";
+inline constexpr char kPasswordLabel[] = "비밀번호:";
+inline constexpr char kAboutButton[] = "프로그램 정보";
+inline constexpr char kHelpButton[] = "도움말";
+inline constexpr char kApplyButton[] = "적용";
+inline constexpr char kCancelButton[] = "취소";
+
 // The progress window's caption.
 inline constexpr char kProgressCaption[] = "백업 압축 파일 만들기 중...";
 

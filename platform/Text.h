@@ -15,6 +15,9 @@ unsigned AnsiCodePage();
 // The exact ANSI form of a UTF-8 text, or nullopt when a character has none there.
 std::optional<std::string> ToAnsi(std::string_view utf8);
 std::string FromAnsi(std::string_view ansi);
+// How many bytes a text takes in the ANSI code page; a character without a form there takes the
+// one byte of the substitute character.
+std::size_t AnsiLength(std::string_view utf8);
 
 // The length of the valid UTF-8 sequence that starts at `at`, or 0 where none does (overlong
 // forms, surrogates and stray bytes are invalid).

@@ -71,12 +71,14 @@ void LoadSettings(TCfg& cfg) {
   }
 }
 
-void SaveSettings() {
+void SaveSettings() { SaveSettings(Cfg); }
+
+void SaveSettings(const TCfg& cfg) {
   const auto files = platform::LocateSettings(kSettingsFileName);
   if (!files) return Notifier()(ko::kCannotMakeSettings);
   const std::string& path = files->user;
   platform::CreateFolders(WithoutTrailingSeparator(FolderPart(path)));  // a failure shows at the first key
-  WriteSettings(Cfg, [&](const std::string& key, const std::string& value) {
+  WriteSettings(cfg, [&](const std::string& key, const std::string& value) {
     try {
       WriteProfileString(path, kSettingsSection, key, value);
     } catch (const IniFileError&) {

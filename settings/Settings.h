@@ -24,6 +24,8 @@ void LoadSettings(TCfg& cfg);
 // Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
 // first key it cannot write. Tells the user, and writes nothing, when there is no place for it.
 void SaveSettings();
+// The same for a record of the caller's own, such as a settings dialog's.
+void SaveSettings(const TCfg& cfg);
 
 // The settings that a settings file holds.
 TCfg ReadSettings(const IniFile& ini);

@@ -6,6 +6,7 @@
 #include "core/ArchiveNaming.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
+#include "ui/FormSetup.h"
 #include "ui/FormZip.h"
 
 namespace fernstow::shell {
@@ -79,7 +80,10 @@ HRESULT TZamFernly::InvokeCommand(CMINVOKECOMMANDINFO* info) {
   return Guarded([&] {
     if (!info || !IS_INTRESOURCE(info->lpVerb)) return E_FAIL;  // a verb named by a string
     const int offset = LOWORD(info->lpVerb);
-    if (offset == kSettingsItem) return E_NOTIMPL;  // the settings dialog is yet to come
+    if (offset == kSettingsItem) {
+      ui::TFormSetup::ShowModal(info->hwnd);
+      return S_OK;
+    }
     LoadSettings(cfg_);
     const auto target = CommandTarget(offset, Folders, menu_, cfg_);
     if (!target) return E_FAIL;

@@ -4,6 +4,7 @@
 
 #include "Messages.h"
 #include "ThemedScope.h"
+#include "WindowClass.h"
 #include "platform/Error.h"
 #include "platform/win32/WinString.h"
 
@@ -22,26 +23,17 @@ int DpiOf(HWND window) {
   return dpi > 0 ? dpi : 96;
 }
 
-// The class keeps the system's default procedure: Windows keeps a module's classes after the
-// module is unloaded, and a later load finds its class registered already, with a procedure of
-// the old load's. Each window is given this load's procedure once made.
-void RegisterWindowClass(const wchar_t* name) {
-  WNDCLASSEXW c{};
-  c.cbSize = sizeof c;
-  c.lpfnWndProc = DefWindowProcW;
-  c.hInstance = ThisInstance();
-  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  c.lpszClassName = name;
-  if (!RegisterClassExW(&c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Error("A window class of the module cannot be registered");
-}
-
 }  // namespace
 
 Font Gulim(int pixels, int weight) {
   return Font(CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"굴림"));
+}
+
+Form::~Form() {
+  if (!window_) return;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
 }
 
 void Form::Create(const wchar_t* className, const std::string& caption, DWORD style, DWORD extended, HWND owner) {
@@ -52,15 +44,14 @@ void Form::Create(const wchar_t* className, const std::string& caption, DWORD st
   if (!window) throw Error("A window of the module cannot be made");
   window_ = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  Serve(window, &WindowProc);
   dpi_ = DpiOf(window);
 }
 
-HWND Form::Child(const wchar_t* kind, const std::string& text, DWORD style, DWORD extended, int id) const {
+HWND MakeControl(HWND parent, const wchar_t* kind, const std::string& text, DWORD style, DWORD extended, int id) {
   ThemedScope themed;
-  const HWND child = CreateWindowExW(extended, kind, platform::Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                     0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisInstance(),
-                                     nullptr);
+  const HWND child = CreateWindowExW(extended, kind, platform::Wide(text).c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisInstance(), nullptr);
   if (!child) throw Error("A control of the module's window cannot be made");
   return child;
 }

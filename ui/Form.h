@@ -21,6 +21,10 @@ struct Place {
 // The windows' font, "굴림", `pixels` high.
 Font Gulim(int pixels, int weight = FW_NORMAL);
 
+// A control in `parent`, to be placed later; WS_VISIBLE in `style` shows it.
+HWND MakeControl(HWND parent, const wchar_t* kind, const std::string& text, DWORD style, DWORD extended = 0,
+                 int id = 0);
+
 class Form {
  public:
   Form(const Form&) = delete;
@@ -29,12 +33,15 @@ class Form {
 
  protected:
   Form() = default;
-  virtual ~Form() = default;
+  // A window still open goes with its object, and without it: no message reaches a form in parts.
+  virtual ~Form();
 
   // Makes the window, hidden and of no size yet, with this object behind it.
   void Create(const wchar_t* className, const std::string& caption, DWORD style, DWORD extended, HWND owner);
   // A control of the window, to be placed by Layout.
-  HWND Child(const wchar_t* kind, const std::string& text, DWORD style, DWORD extended = 0, int id = 0) const;
+  HWND Child(const wchar_t* kind, const std::string& text, DWORD style, DWORD extended = 0, int id = 0) const {
+    return MakeControl(window_, kind, text, WS_VISIBLE | style, extended, id);
+  }
 
   // The window's messages; the system's default for those it leaves.
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -26,6 +26,13 @@ std::optional<std::string> ToAnsi(std::string_view utf8) {
   return ansi;
 }
 
+std::size_t AnsiLength(std::string_view utf8) {
+  const std::wstring wide = Wide(std::string(utf8));
+  if (wide.empty()) return 0;
+  return static_cast<std::size_t>(
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr));
+}
+
 std::string FromAnsi(std::string_view ansi) {
   if (ansi.empty()) return std::string();
   const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);

@@ -1,0 +1,306 @@
+#include "FormSetup.h"
+
+#include <commctrl.h>
+
+#include "Modal.h"
+#include "Panel.h"
+#include "ThemedScope.h"
+#include "lang/Korean.h"
+#include "platform/win32/WinString.h"
+#include "settings/Settings.h"
+#include "text/PathText.h"
+#include "LimitedEdit.h"
+
+namespace fernstow::ui {
+namespace {
+
+// Where everything sits, at 96 pixels per inch; a page's and a group's controls from their corner.
+constexpr SIZE kClient{713, 548};
+constexpr Place kBanner{0, 0, 713, 49}, kTabsPlace{16, 56, 681, 449};
+constexpr int kTabHeight = 20, kCheckHeight = 17;
+constexpr POINT kTitleShadow{24, 16}, kTitle{22, 15};
+constexpr COLORREF kNavy = RGB(0, 0, 128), kYellow = RGB(255, 255, 0), kGrey = RGB(128, 128, 128),
+                   kGreen = RGB(0, 128, 0), kFolderBlue = RGB(209, 227, 248);
+constexpr COLORREF kBannerLeft = RGB(64, 112, 176), kBannerRight = RGB(190, 214, 242);
+
+// The four groups of the first page: the flag whose check box heads each, and its box.
+struct Group {
+  int head;
+  Place box;
+};
+constexpr Group kGroups[4] = {
+    {0, {16, 0, 641, 81}}, {6, {16, 88, 641, 81}}, {13, {16, 176, 641, 65}}, {17, {16, 248, 641, 145}}};
+
+// Each flag that is not a group's head, in the order of the settings keys: its group, its place in
+// the group's box, and whether it is ever shown.
+struct FlagPlace {
+  int group, x, y;
+  bool shown;
+};
+constexpr int kLeft = 16, kRight = 336, kLeftWidth = 310, kRightWidth = 297;
+constexpr FlagPlace kFlagPlaces[21] = {
+    {}, {0, kLeft, 24, true}, {0, kLeft, 40, true}, {0, kLeft, 56, true}, {0, kRight, 24, true},
+    {0, kRight, 40, false},  // CBuilder5
+    {}, {1, kLeft, 24, true}, {1, kLeft, 40, true}, {1, kLeft, 56, true},
+    {1, kRight, 24, false},  // VC4
+    {1, kRight, 40, false},  // VC5
+    {1, kRight, 56, true}, {}, {2, kLeft, 24, true}, {2, kRight, 24, true},
+    {2, kRight, 40, false},  // Delphi3
+    {}, {3, kLeft, 40, true}, {3, kLeft, 24, true}, {3, kRight, 24, true}};
+
+// The texts' places: Ext and Dir in the last group, BackupDir on the options page, Password in its
+// hidden group.
+enum Text { kExt, kDir, kBackupDir, kPassword };
+constexpr int kHint = 1400, kNote = 1401;  // the grey hints and the green notes
+
+bool IsHead(int flag) {
+  for (const Group& group : kGroups)
+    if (group.head == flag) return true;
+  return false;
+}
+
+DWORD Shown(bool shown) { return shown ? WS_VISIBLE : 0; }
+
+}  // namespace
+
+void TFormSetup::ShowModal(HWND owner) {
+  ThemedScope themed;  // the themed classes are the ones registered while the module's manifest is active
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  TFormSetup form;
+  form.Create(kClassName, ko::kSetupCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+              WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner);
+  form.FormCreate();
+  RunModal(form.window_);
+}
+
+void TFormSetup::FormCreate() {
+  tabs_ = Put(Child(WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP, WS_EX_CONTROLPARENT, kTabs), kTabsPlace);
+  for (const char* caption : {ko::kExcludePage, ko::kOptionsPage}) {
+    std::wstring text = platform::Wide(caption);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text.data();
+    SendMessageW(tabs_, TCM_INSERTITEMW, SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0), reinterpret_cast<LPARAM>(&item));
+  }
+  pages_ = {MakePanel(tabs_, true), MakePanel(tabs_, false)};
+  MakeExclusionPage(pages_[0]);
+  MakeOptionsPage(pages_[1]);
+  MakeButtons();
+  TCfg cfg;
+  LoadSettings(cfg);
+  ShowSettings(cfg);
+  UpdateGroups();
+  ShowPage(0);
+  Layout(CentredFrame(kClient, nullptr));
+}
+
+void TFormSetup::MakeExclusionPage(HWND page) {
+  for (int g = 0; g < 4; ++g) {
+    const Group& group = kGroups[g];
+    const HWND head = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head], WS_VISIBLE | WS_TABSTOP |
+                                          WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0, kFirstFlag + group.head),
+                          {group.box.x, group.box.y, 0, kCheckHeight});
+    flags_[group.head] = head;
+    groups_[g] = Put(MakePanel(page, true), group.box);
+    SetWindowLongPtrW(groups_[g], GWLP_ID, kFirstGroup + g);
+    Put(MakeControl(groups_[g], L"BUTTON", "", WS_VISIBLE | BS_GROUPBOX), {0, 0, group.box.width, group.box.height});
+    SetWindowPos(head, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // the title stands over its box
+  }
+  for (int flag = 0; flag < 21; ++flag) {
+    if (IsHead(flag)) continue;
+    const FlagPlace& at = kFlagPlaces[flag];
+    flags_[flag] = Put(MakeControl(groups_[at.group], L"BUTTON", ko::kFlagCaptions[flag],
+                                   Shown(at.shown) | WS_TABSTOP | BS_AUTOCHECKBOX, 0, kFirstFlag + flag),
+                       {at.x, at.y, at.x == kLeft ? kLeftWidth : kRightWidth, kCheckHeight});
+  }
+  const HWND user = groups_[3];
+  const auto wordList = [&](Text text, const char* label, const char* hint, int y) {
+    Put(MakeControl(user, L"STATIC", label, WS_VISIBLE), {16, y + 4, 140, 14});
+    texts_[text] = Put(MakeControl(user, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                   kFirstText + text),
+                       {160, y, 465, 21});
+    LimitTyping(texts_[text]);
+    Put(MakeControl(user, L"STATIC", hint, WS_VISIBLE, 0, kHint), {160, y + 24, 465, 14});
+  };
+  wordList(kExt, ko::kExtLabel, ko::kExtHint, 64);
+  wordList(kDir, ko::kDirLabel, ko::kDirHint, 104);
+  Put(MakeControl(page, L"STATIC", ko::kExcludeNote, WS_VISIBLE, 0, kNote), {16, 400, 641, 14});
+}
+
+void TFormSetup::MakeOptionsPage(HWND page) {
+  const HWND folder = Put(MakePanel(page, true), {16, 16, 625, 81});
+  Put(MakeControl(folder, L"BUTTON", ko::kBackupDirGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 81});
+  texts_[kBackupDir] = Put(MakeControl(folder, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY,
+                                       WS_EX_CLIENTEDGE, kFirstText + kBackupDir),
+                           {16, 24, 513, 21});
+  Put(MakeControl(folder, L"BUTTON", ko::kChooseFolderButton, WS_VISIBLE | WS_TABSTOP, 0, kChooseFolder),
+      {532, 22, 65, 25});
+  Put(MakeControl(folder, L"BUTTON", ko::kClearFolderButton, WS_VISIBLE | WS_TABSTOP, 0, kClearFolder),
+      {448, 48, 81, 21});
+  Put(MakeControl(folder, L"STATIC", ko::kBackupDirNote, WS_VISIBLE, 0, kNote), {16, 52, 428, 14});
+  // The archive password is kept in the settings but never offered: the group stays hidden.
+  const HWND password = Put(MakePanel(page, false), {16, 104, 625, 57});
+  Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
+  Put(MakeControl(password, L"STATIC", ko::kPasswordLabel, WS_VISIBLE), {16, 28, 60, 14});
+  texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                      WS_EX_CLIENTEDGE, kFirstText + kPassword),
+                          {80, 24, 200, 21});
+}
+
+void TFormSetup::MakeButtons() {
+  const auto button = [&](const char* caption, int id, int x) {
+    return Put(Child(L"BUTTON", caption, WS_TABSTOP, 0, id), {x, 512, 105, 25});
+  };
+  button(ko::kAboutButton, kAbout, 16);
+  button(ko::kHelpButton, kHelp, 136);
+  glyph_ = SetApplyGlyph(button(ko::kApplyButton, kApply, 472), Scaled(16));
+  button(ko::kCancelButton, IDCANCEL, 592);
+}
+
+HWND TFormSetup::Put(HWND control, const ui::Place& at) {
+  placed_.push_back({control, at});
+  return control;
+}
+
+// A check box that titles a group is as wide as its caption, at any DPI.
+RECT TFormSetup::Fitted(HWND control, const ui::Place& at) const {
+  std::wstring caption(GetWindowTextLengthW(control) + 1, L'\0');
+  caption.resize(GetWindowTextW(control, caption.data(), static_cast<int>(caption.size())));
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, font_.get());
+  SIZE text{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  RECT r = ScaledRect(at);
+  r.right = r.left + text.cx + Scaled(24);  // the box and the gap before the caption
+  return r;
+}
+
+void TFormSetup::Layout(const RECT& frame) {
+  font_ = Gulim(Scaled(12));
+  titleFont_ = Gulim(Scaled(13), FW_BOLD);
+  MoveFrame(frame);
+  for (const auto& [control, at] : placed_) {
+    const RECT r = at.width ? ScaledRect(at) : Fitted(control, at);
+    MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  }
+  SendMessageW(tabs_, TCM_SETITEMSIZE, 0, MAKELPARAM(0, Scaled(kTabHeight)));
+  RECT page;
+  GetClientRect(tabs_, &page);
+  SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+  for (HWND each : pages_) MoveWindow(each, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TFormSetup::ShowSettings(const TCfg& cfg) {
+  for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
+    SendMessageW(flags_[i], BM_SETCHECK, cfg.*kFlagKeys[i].field ? BST_CHECKED : BST_UNCHECKED, 0);
+  for (std::size_t i = 0; i < kTextKeys.size(); ++i)
+    SetWindowTextW(texts_[i], platform::Wide(cfg.*kTextKeys[i].field).c_str());
+}
+
+// A group's check box shows or hides its whole box; what is inside keeps its state.
+void TFormSetup::UpdateGroups() {
+  for (int g = 0; g < 4; ++g)
+    ShowWindow(groups_[g], SendMessageW(flags_[kGroups[g].head], BM_GETCHECK, 0, 0) == BST_CHECKED ? SW_SHOW : SW_HIDE);
+}
+
+void TFormSetup::ShowPage(int page) {
+  SendMessageW(tabs_, TCM_SETCURSEL, page, 0);
+  for (int each = 0; each < 2; ++each) ShowWindow(pages_[each], each == page ? SW_SHOW : SW_HIDE);
+}
+
+LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) Command(LOWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE)
+        ShowPage(static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)));
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      return Form::Handle(message, wParam, lParam);
+  }
+}
+
+void TFormSetup::Command(int id) {
+  if (id >= kFirstFlag && IsHead(id - kFirstFlag)) return UpdateGroups();
+  switch (id) {
+    case kClearFolder:
+      SetWindowTextW(texts_[kBackupDir], L"");
+      return;
+    case kApply:
+      BitBtn1Click();
+      DestroyWindow(window_);
+      return;
+    case IDCANCEL:
+      DestroyWindow(window_);
+      return;
+    default:
+      return;
+  }
+}
+
+// Every control into the settings, the texts without the blanks and control characters around
+// them. A failure to save leaves the dialog open with what the user typed.
+void TFormSetup::BitBtn1Click() {
+  TCfg cfg;
+  for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
+    cfg.*kFlagKeys[i].field = SendMessageW(flags_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
+  for (std::size_t i = 0; i < kTextKeys.size(); ++i) {
+    std::wstring text(GetWindowTextLengthW(texts_[i]) + 1, L'\0');
+    text.resize(GetWindowTextW(texts_[i], text.data(), static_cast<int>(text.size())));
+    cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(text));
+  }
+  SaveSettings(cfg);
+}
+
+LRESULT TFormSetup::Colour(HDC dc, HWND control) {
+  const int id = GetDlgCtrlID(control);
+  if (id == kFirstText + kBackupDir) {
+    SetBkColor(dc, kFolderBlue);
+    if (!folderBrush_) folderBrush_.reset(CreateSolidBrush(kFolderBlue));
+    return reinterpret_cast<LRESULT>(folderBrush_.get());
+  }
+  SetBkMode(dc, TRANSPARENT);
+  if (id == kHint) SetTextColor(dc, kGrey);
+  if (id == kNote) SetTextColor(dc, kGreen);
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// The banner: a gradient across the top, and the title line twice, the navy one as its shadow.
+void TFormSetup::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window_, &paint);
+  const RECT banner = ScaledRect(kBanner);
+  TRIVERTEX ends[2] = {
+      {banner.left, banner.top, static_cast<COLOR16>(GetRValue(kBannerLeft) << 8),
+       static_cast<COLOR16>(GetGValue(kBannerLeft) << 8), static_cast<COLOR16>(GetBValue(kBannerLeft) << 8), 0},
+      {banner.right, banner.bottom, static_cast<COLOR16>(GetRValue(kBannerRight) << 8),
+       static_cast<COLOR16>(GetGValue(kBannerRight) << 8), static_cast<COLOR16>(GetBValue(kBannerRight) << 8), 0}};
+  GRADIENT_RECT both{0, 1};
+  GradientFill(dc, ends, 2, &both, 1, GRADIENT_FILL_RECT_H);
+  SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ old = SelectObject(dc, titleFont_.get());
+  const std::wstring title = platform::Wide(ko::kProductTitle);
+  for (const auto& [at, colour] : {std::pair{kTitleShadow, kNavy}, std::pair{kTitle, kYellow}}) {
+    SetTextColor(dc, colour);
+    TextOutW(dc, Scaled(at.x), Scaled(at.y), title.c_str(), static_cast<int>(title.size()));
+  }
+  SelectObject(dc, old);
+  EndPaint(window_, &paint);
+}
+
+}  // namespace fernstow::ui

@@ -1,0 +1,61 @@
+#pragma once
+// The settings dialog (uSetup): every setting on two pages, the groups of rules shown and hidden
+// by their check boxes, the backup folder chosen or cleared, help and program information, and
+// Apply, which writes the settings file. Nothing is written otherwise.
+#include <windows.h>
+
+#include <array>
+#include <vector>
+
+#include "ApplyGlyph.h"
+#include "Form.h"
+#include "settings/Cfg.h"
+
+namespace fernstow::ui {
+
+class TFormSetup : private Form {
+ public:
+  // Opens the dialog over the windows of this thread and returns once it has closed.
+  static void ShowModal(HWND owner);
+  static constexpr wchar_t kClassName[] = L"FernstowSetup";
+
+  // The controls' identifiers, for whoever drives the dialog. A flag's check box is kFirstFlag
+  // plus the flag's place among the settings keys; a text's edit kFirstText plus its place.
+  static constexpr int kFirstFlag = 1000, kFirstText = 1100;
+  enum Control : int { kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kFirstGroup = 1300 };
+
+ private:
+  TFormSetup() = default;
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Layout(const RECT& frame) override;
+
+  void FormCreate();
+  void MakeExclusionPage(HWND page);
+  void MakeOptionsPage(HWND page);
+  void MakeButtons();
+  HWND Put(HWND control, const ui::Place& at);
+  RECT Fitted(HWND control, const ui::Place& at) const;
+  void ShowSettings(const TCfg& cfg);
+  void UpdateGroups();
+  void ShowPage(int page);
+  void Command(int id);
+  void BitBtn1Click();
+  void Paint();
+  LRESULT Colour(HDC dc, HWND control);
+
+  struct Placed {
+    HWND control;
+    ui::Place at;  // a width of 0: as wide as the caption
+  };
+  std::vector<Placed> placed_;
+  HWND tabs_ = nullptr;
+  std::array<HWND, 2> pages_{};
+  std::array<HWND, 21> flags_{};
+  std::array<HWND, 4> texts_{};
+  std::array<HWND, 4> groups_{};
+  Font font_, titleFont_;
+  platform::Owned<HBRUSH, &DeleteObject> folderBrush_;
+  ImageList glyph_;
+};
+
+}  // namespace fernstow::ui
