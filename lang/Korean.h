@@ -83,6 +83,9 @@ inline constexpr char kSkippedUnreadableFolder[] = "건너뜀, 읽을 수 없는
 inline constexpr char kSkippedVanished[] = "건너뜀, 차례가 오기 전에 사라진 파일";
 inline constexpr char kGivenUp[] = "포기함, 압축 파일에 담을 수 없음";
 
+// The folder browser's title.
+inline constexpr char kChooseFolderTitle[] = "폴더 지정";
+
 // Programming errors of the small text functions.
 inline std::string IndexError(int position) { return "StrFind()::String[" + std::to_string(position) + "] Index 오류"; }
 inline std::string TypeError(char kind) { return "%" + (kind ? std::string(1, kind) : "") + " 타입 오류"; }
