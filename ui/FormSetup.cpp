@@ -2,14 +2,15 @@
 
 #include <commctrl.h>
 
+#include "LimitedEdit.h"
 #include "Modal.h"
 #include "Panel.h"
+#include "SelectDir.h"
 #include "ThemedScope.h"
 #include "lang/Korean.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
-#include "LimitedEdit.h"
 
 namespace fernstow::ui {
 namespace {
@@ -238,6 +239,10 @@ LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void TFormSetup::Command(int id) {
   if (id >= kFirstFlag && IsHead(id - kFirstFlag)) return UpdateGroups();
   switch (id) {
+    case kChooseFolder:
+      if (const std::string folder = ChooseFolder(window_); !folder.empty())
+        SetWindowTextW(texts_[kBackupDir], platform::Wide(folder).c_str());
+      return;
     case kClearFolder:
       SetWindowTextW(texts_[kBackupDir], L"");
       return;

@@ -26,7 +26,7 @@ TEST(TypedText, TakesTheWholeCharactersThatFitIn100AnsiBytes) {
       {std::string(99, 'a'), "가", "", ""},
       {std::string(98, 'a'), "가나", "가", ""},
       {std::string(97, 'a'), "가", "가", "가"},
-      {std::string(96, 'a'), "ab가c", "ab", "ab"},
+      {std::string(96, 'a'), "ab가c", "ab가", "ab"},
       {"", Repeated("가", 60), Repeated("가", 50), Repeated("가", 33)},
       {Repeated("한", 49), "글x", "글", ""},
       {std::string(150, 'a'), "b", "", ""},  // a longer text from the file takes no more

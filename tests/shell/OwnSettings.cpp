@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/SettingsLocation.h"
 #include "settings/Settings.h"
 
 namespace fernstow::test {
@@ -15,6 +16,8 @@ void OwnSettings::SetBackupDir(const std::string& dir) {
   Cfg.BackupDir = dir;
   SaveSettings();
 }
+
+std::string OwnSettings::File() { return platform::LocateSettings(kSettingsFileName)->user; }
 
 std::string Today() {
   SYSTEMTIME now;

@@ -13,6 +13,8 @@ class OwnSettings {
 
   // Saves the default settings with this backup folder ("" for beside the selected folder).
   static void SetBackupDir(const std::string& dir);
+  // The settings file the module reads and writes.
+  static std::string File();
 
  private:
   TempFolder home_;

@@ -1,5 +1,6 @@
 #include "WindowDriving.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace fernstow::test {
@@ -50,6 +51,34 @@ HWND WaitForWindow(DWORD thread, const wchar_t* className) {
     return found != nullptr;
   });
   return found;
+}
+
+HWND Descendant(HWND window, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (GetDlgCtrlID(child) == s->id) s->found = child;
+        return s->found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void SetClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  const SIZE_T size = (text.size() + 1) * sizeof(wchar_t);
+  if (const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size)) {
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);  // else the clipboard owns it
+  }
+  CloseClipboard();
 }
 
 std::wstring BoxText(HWND box) {

@@ -30,6 +30,12 @@ std::vector<HWND> ThreadWindows(DWORD thread, const wchar_t* className);
 // Waits for one such window; nullptr when none comes.
 HWND WaitForWindow(DWORD thread, const wchar_t* className);
 
+// The control with this identifier anywhere inside `window`; nullptr when there is none.
+HWND Descendant(HWND window, int id);
+
+// Puts a text on the clipboard, as a copy in another program does.
+void SetClipboard(const std::wstring& text);
+
 // A message box's text, whether it shows the stop icon, and clicking its OK button.
 std::wstring BoxText(HWND box);
 bool BoxShowsStopIcon(HWND box);
