@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "support/TempFolder.h"
 #include "support/Unreadable.h"
+#include "support/win32/FolderBrowser.h"
 #include "support/win32/WindowDriving.h"
 #include "support/win32/WindowThread.h"
 #include "ui/FormSetup.h"
@@ -163,6 +164,30 @@ TEST_F(SettingsDialog, ClearingTheBackupFolderTakesItsItemFromTheMenu) {
   ShellMenu menu;
   ASSERT_EQ(menu.Select({Alpha()}), S_OK);
   EXPECT_EQ(menu.Build().items.size(), 2u);
+}
+
+// "폴더 선택" puts the folder picked in the browser into the box; a cancelled choice leaves it.
+TEST_F(SettingsDialog, TheFolderButtonPutsThePickedFolderInAndACancelLeavesIt) {
+  TCfg start = DefaultCfg();
+  start.BackupDir = "D:\\Old backups";
+  Save(start);
+  Open();
+  const ShellNames names;
+  const auto browse = [&](int button, const TreePath& folder) {
+    Press(TFormSetup::kChooseFolder);
+    const HWND browser = WaitForWindow(shell_->Id(), L"#32770");
+    ASSERT_TRUE(browser);
+    EXPECT_FALSE(IsWindowEnabled(dialog_)) << "the browser is modal over the dialog";
+    ASSERT_TRUE(SelectInBrowser(browser, folder));
+    PostMessageW(browser, WM_COMMAND, button, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser) && IsWindowEnabled(dialog_); }));
+  };
+  browse(IDCANCEL, names.To("C:\\"));
+  EXPECT_EQ(platform::Narrow(TextOf(Edit(kBackupDir))), start.BackupDir);
+  browse(IDOK, names.To("C:\\"));
+  EXPECT_EQ(TextOf(Edit(kBackupDir)), L"C:\\");
+  Apply();
+  EXPECT_EQ(Saved().BackupDir, "C:\\");
 }
 
 // Cancel, Escape and the frame's close box leave the file as it was, byte for byte.

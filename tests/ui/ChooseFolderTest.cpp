@@ -18,73 +18,13 @@
 #include "platform/win32/Owned.h"
 #include "platform/win32/WinString.h"
 #include "support/TempFolder.h"
+#include "support/win32/FolderBrowser.h"
 #include "support/win32/WindowDriving.h"
 #include "support/win32/WindowThread.h"
 #include "ui/SelectDir.h"
 
 namespace fernstow::test {
 namespace {
-
-using ItemList = platform::Owned<PIDLIST_ABSOLUTE, &CoTaskMemFree>;
-using TreePath = std::vector<std::wstring>;  // the texts of the items from the desktop down
-
-// The shell's names for the items, as the browser shows them: a drive is " (C:)" under Wine and
-// "Local Disk (C:)" on Windows, My Computer is named after the locale.
-class ShellNames {
- public:
-  ShellNames() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~ShellNames() { CoUninitialize(); }
-  ShellNames(const ShellNames&) = delete;
-  ShellNames& operator=(const ShellNames&) = delete;
-
-  static std::wstring Of(PCIDLIST_ABSOLUTE item) {
-    SHFILEINFOW info{};
-    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item), 0, &info, sizeof info, SHGFI_PIDL | SHGFI_DISPLAYNAME);
-    return info.szDisplayName;
-  }
-  static std::wstring OfSpecial(int folder) {
-    ItemList item;
-    SHGetFolderLocation(nullptr, folder, nullptr, 0, item.out());
-    return Of(item.get());
-  }
-  // Through My Computer and the drive down to the folder.
-  static TreePath To(const std::filesystem::path& folder) {
-    TreePath names{OfSpecial(CSIDL_DRIVES)};
-    std::filesystem::path prefix = folder.root_path();
-    names.push_back(OfPath(prefix));
-    for (const auto& part : folder.relative_path()) names.push_back(OfPath(prefix /= part));
-    return names;
-  }
-
- private:
-  static std::wstring OfPath(const std::filesystem::path& path) {
-    const ItemList item(ILCreateFromPathW(path.c_str()));
-    return Of(item.get());
-  }
-};
-
-HTREEITEM Next(HWND tree, HTREEITEM item, WPARAM relation) {
-  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
-}
-
-std::wstring TextOfItem(HWND tree, HTREEITEM item) {
-  wchar_t text[MAX_PATH] = L"";
-  TVITEMW query{};
-  query.mask = TVIF_TEXT;
-  query.hItem = item;
-  query.pszText = text;
-  query.cchTextMax = MAX_PATH;
-  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
-  return query.pszText;  // the tree may answer with its own buffer
-}
-
-// The browser lists an item's children when it is expanded.
-HTREEITEM ChildNamed(HWND tree, HTREEITEM parent, const std::wstring& name) {
-  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
-  for (HTREEITEM child = Next(tree, parent, TVGN_CHILD); child; child = Next(tree, child, TVGN_NEXT))
-    if (TextOfItem(tree, child) == name) return child;
-  return nullptr;
-}
 
 // ChooseFolder called on a thread of its own, over a window of that thread, as the settings
 // dialog calls it; the browser found and driven from the test's thread.
@@ -113,12 +53,8 @@ class Browsing {
   HTREEITEM Desktop() const { return Next(tree_, nullptr, TVGN_ROOT); }
   bool OkEnabled() const { return IsWindowEnabled(GetDlgItem(dialog_, IDOK)); }
 
-  // Walks down the tree and selects the item at the end; false when one on the way is missing.
   bool Select(const TreePath& path) {
-    HTREEITEM item = Desktop();
-    for (const std::wstring& name : path)
-      if (!(item = ChildNamed(tree_, item, name))) return false;
-    return SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    return SelectInBrowser(dialog_, path);
   }
   void Click(int button) {
     PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
