@@ -75,8 +75,11 @@ void TFormSetup::ShowModal(HWND owner) {
   RunModal(form.window_);
 }
 
+// The pages stand above the tab control, as a property sheet's do: the tab control draws around
+// them, and the keyboard reaches the page's controls, the tabs and then the buttons.
 void TFormSetup::FormCreate() {
-  tabs_ = Put(Child(WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP, WS_EX_CONTROLPARENT, kTabs), kTabsPlace);
+  pages_ = {MakePanel(window_, true), MakePanel(window_, false)};
+  tabs_ = Put(Child(WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, kTabs), kTabsPlace);
   for (const char* caption : {ko::kExcludePage, ko::kOptionsPage}) {
     std::wstring text = platform::Wide(caption);
     TCITEMW item{};
@@ -84,7 +87,6 @@ void TFormSetup::FormCreate() {
     item.pszText = text.data();
     SendMessageW(tabs_, TCM_INSERTITEMW, SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0), reinterpret_cast<LPARAM>(&item));
   }
-  pages_ = {MakePanel(tabs_, true), MakePanel(tabs_, false)};
   MakeExclusionPage(pages_[0]);
   MakeOptionsPage(pages_[1]);
   MakeButtons();
@@ -93,20 +95,22 @@ void TFormSetup::FormCreate() {
   ShowSettings(cfg);
   UpdateGroups();
   ShowPage(0);
+  focus_ = tabs_;
   Layout(CentredFrame(kClient, nullptr));
 }
 
 void TFormSetup::MakeExclusionPage(HWND page) {
+  // Made before its box, a group's check box stands over the box's edge, and comes before its
+  // contents in the keyboard's order.
   for (int g = 0; g < 4; ++g) {
     const Group& group = kGroups[g];
-    const HWND head = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head], WS_VISIBLE | WS_TABSTOP |
-                                          WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0, kFirstFlag + group.head),
-                          {group.box.x, group.box.y, 0, kCheckHeight});
-    flags_[group.head] = head;
+    flags_[group.head] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head],
+                                         WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0,
+                                         kFirstFlag + group.head),
+                             {group.box.x, group.box.y, 0, kCheckHeight});
     groups_[g] = Put(MakePanel(page, true), group.box);
     SetWindowLongPtrW(groups_[g], GWLP_ID, kFirstGroup + g);
     Put(MakeControl(groups_[g], L"BUTTON", "", WS_VISIBLE | BS_GROUPBOX), {0, 0, group.box.width, group.box.height});
-    SetWindowPos(head, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // the title stands over its box
   }
   for (int flag = 0; flag < 21; ++flag) {
     if (IsHead(flag)) continue;
@@ -192,6 +196,7 @@ void TFormSetup::Layout(const RECT& frame) {
   RECT page;
   GetClientRect(tabs_, &page);
   SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+  MapWindowPoints(tabs_, window_, reinterpret_cast<POINT*>(&page), 2);
   for (HWND each : pages_) MoveWindow(each, page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -230,6 +235,14 @@ LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_PAINT:
       Paint();
+      return 0;
+    case WM_ACTIVATE:
+      // The control that had the keyboard has it again when the dialog comes back.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (IsChild(window_, GetFocus())) focus_ = GetFocus();
+      } else {
+        SetFocus(focus_);
+      }
       return 0;
     default:
       return Form::Handle(message, wParam, lParam);

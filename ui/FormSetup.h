@@ -48,7 +48,7 @@ class TFormSetup : private Form {
     ui::Place at;  // a width of 0: as wide as the caption
   };
   std::vector<Placed> placed_;
-  HWND tabs_ = nullptr;
+  HWND tabs_ = nullptr, focus_ = nullptr;
   std::array<HWND, 2> pages_{};
   std::array<HWND, 21> flags_{};
   std::array<HWND, 4> texts_{};
