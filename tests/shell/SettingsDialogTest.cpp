@@ -33,13 +33,17 @@ class SettingsDialog : public testing::Test, protected OwnSettings {
  protected:
   SettingsDialog() { work_.Write("Alpha/a.txt", "a"); }
 
-  // Opens the dialog by the menu's first item, as Explorer invokes it.
+  // Opens the dialog by the menu's first item, as Explorer invokes it from its window.
   void Open() {
     shell_ = std::make_unique<WindowThread>([this] {
+      explorer_ = CreateWindowExW(0, L"STATIC", L"Explorer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
       ShellMenu menu;
       menu.Select({Alpha()});
       menu.Build();
-      invoked_ = menu.InvokeOffset(0);
+      invoked_ = menu.InvokeOffset(0, explorer_);
+      explorerEnabledAfter_ = IsWindowEnabled(explorer_);
+      DestroyWindow(explorer_);
     });
     dialog_ = WaitForWindow(shell_->Id(), TFormSetup::kClassName);
     ASSERT_TRUE(dialog_) << "the dialog never showed";
@@ -82,17 +86,21 @@ class SettingsDialog : public testing::Test, protected OwnSettings {
   TempFolder work_;
   std::unique_ptr<WindowThread> shell_;
   std::atomic<HRESULT> invoked_ = E_PENDING;
+  std::atomic<HWND> explorer_ = nullptr;
+  std::atomic<bool> explorerEnabledAfter_ = false;
   HWND dialog_ = nullptr;
 };
 
 TEST_F(SettingsDialog, WithoutAFileShowsTheDefaultsAndApplyWritesWhatTheEngineWrites) {
   Open();
+  EXPECT_FALSE(IsWindowEnabled(explorer_)) << "the dialog is modal over Explorer's window";
   const TCfg defaults = DefaultCfg();
   for (const FlagKey& key : kFlagKeys) EXPECT_EQ(Checked(Flag(key.name)), defaults.*key.field) << key.name;
   EXPECT_TRUE(Checked(Flag("UserTmp")));
   for (int group = 0; group < 4; ++group) EXPECT_TRUE(IsWindowVisible(Group(group))) << "group " << group;
   for (const char* hidden : {"CBuilder5", "VC4", "VC5", "Delphi3"}) EXPECT_FALSE(IsWindowVisible(Flag(hidden))) << hidden;
   Apply();
+  EXPECT_TRUE(explorerEnabledAfter_);
   const std::string written = ReadFile(File());
   std::filesystem::remove(FsPath(File()));
   Save(DefaultCfg());

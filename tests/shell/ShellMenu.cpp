@@ -28,9 +28,10 @@ BuiltMenu ShellMenu::Build(UINT flags) {
   return built;
 }
 
-HRESULT ShellMenu::Invoke(LPCSTR verb) {
+HRESULT ShellMenu::Invoke(LPCSTR verb, HWND owner) {
   CMINVOKECOMMANDINFO command{};
   command.cbSize = sizeof command;
+  command.hwnd = owner;
   command.lpVerb = verb;
   command.nShow = SW_SHOWNORMAL;
   return menu_->InvokeCommand(&command);

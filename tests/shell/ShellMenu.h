@@ -28,8 +28,9 @@ class ShellMenu {
   HRESULT Initialize(IDataObject* data);
   HRESULT Select(const std::vector<std::string>& folders);
   BuiltMenu Build(UINT flags = CMF_NORMAL);
-  HRESULT Invoke(LPCSTR verb);
-  HRESULT InvokeOffset(int offset) { return Invoke(MAKEINTRESOURCEA(offset)); }
+  // The command as Explorer gives it, from its window `owner`.
+  HRESULT Invoke(LPCSTR verb, HWND owner = nullptr);
+  HRESULT InvokeOffset(int offset, HWND owner = nullptr) { return Invoke(MAKEINTRESOURCEA(offset), owner); }
   IContextMenu* Handler() const { return menu_.get(); }
   // Lets the handler go, as Explorer does once the command is given.
   void Release();
