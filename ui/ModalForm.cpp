@@ -1,0 +1,56 @@
+#include "ModalForm.h"
+
+#include <algorithm>
+
+#include "Modal.h"
+#include "lang/Korean.h"
+
+namespace fernstow::ui {
+
+// Still open only when building it failed.
+ModalForm::~ModalForm() {
+  if (window_) DestroyWindow(window_);
+}
+
+void ModalForm::ShowModalOver(HWND owner, const wchar_t* className, const std::string& caption, DWORD style,
+                              DWORD extended) {
+  Create(className, caption, style, extended, owner);
+  FormCreate(owner);
+  RunModal(window_);
+}
+
+RECT ModalForm::FrameOverOwner(SIZE client, HWND owner) const {
+  const RECT frame = CentredFrame(client, owner);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
+  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
+  const LONG left = std::clamp(frame.left, area.left, area.right - width);
+  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
+HWND ModalForm::CloseButton() const { return Child(L"BUTTON", ko::kClose, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL); }
+
+LRESULT ModalForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) != IDCANCEL) break;
+      DestroyWindow(window_);
+      return 0;
+    case WM_ACTIVATE:
+      // The control that had the keyboard gets it back when the window is active again.
+      if (LOWORD(wParam) == WA_INACTIVE && IsChild(window_, GetFocus())) focused_ = GetFocus();
+      break;
+    case WM_SETFOCUS:
+      if (focused_) SetFocus(focused_);
+      return 0;
+    default:
+      break;
+  }
+  return Form::Handle(message, wParam, lParam);
+}
+
+}  // namespace fernstow::ui
