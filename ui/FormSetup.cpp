@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "FormAbout.h"
+#include "FormHelp.h"
 #include "LimitedEdit.h"
 #include "Modal.h"
 #include "Panel.h"
@@ -69,15 +71,13 @@ void TFormSetup::ShowModal(HWND owner) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   TFormSetup form;
-  form.Create(kClassName, ko::kSetupCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-              WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, owner);
-  form.FormCreate();
-  RunModal(form.window_);
+  form.ShowModalOver(owner, kClassName, ko::kSetupCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                     WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
 }
 
 // The pages stand above the tab control, as a property sheet's do: the tab control draws around
 // them, and the keyboard reaches the page's controls, the tabs and then the buttons.
-void TFormSetup::FormCreate() {
+void TFormSetup::FormCreate(HWND) {
   pages_ = {MakePanel(window_, true), MakePanel(window_, false)};
   tabs_ = Put(Child(WC_TABCONTROLW, "", WS_CLIPSIBLINGS | WS_TABSTOP, 0, kTabs), kTabsPlace);
   for (const char* caption : {ko::kExcludePage, ko::kOptionsPage}) {
@@ -95,8 +95,8 @@ void TFormSetup::FormCreate() {
   ShowSettings(cfg);
   UpdateGroups();
   ShowPage(0);
-  focus_ = tabs_;
-  Layout(CentredFrame(kClient, nullptr));
+  Focus(tabs_);
+  Layout(FrameOverOwner(kClient, nullptr));  // centred on the screen
 }
 
 void TFormSetup::MakeExclusionPage(HWND page) {
@@ -222,8 +222,8 @@ void TFormSetup::ShowPage(int page) {
 LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) Command(LOWORD(wParam));
-      return 0;
+      if (HIWORD(wParam) == BN_CLICKED && Command(LOWORD(wParam))) return 0;
+      break;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE)
@@ -236,38 +236,37 @@ LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_ACTIVATE:
-      // The control that had the keyboard has it again when the dialog comes back.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        if (IsChild(window_, GetFocus())) focus_ = GetFocus();
-      } else {
-        SetFocus(focus_);
-      }
-      return 0;
     default:
-      return Form::Handle(message, wParam, lParam);
+      break;
   }
+  return ModalForm::Handle(message, wParam, lParam);
 }
 
-void TFormSetup::Command(int id) {
-  if (id >= kFirstFlag && IsHead(id - kFirstFlag)) return UpdateGroups();
+bool TFormSetup::Command(int id) {
+  if (id >= kFirstFlag && IsHead(id - kFirstFlag)) {
+    UpdateGroups();
+    return true;
+  }
   switch (id) {
+    case kAbout:
+      TFormAbout::ShowModal(window_);
+      return true;
+    case kHelp:
+      TFormHelp::ShowModal(window_);
+      return true;
     case kChooseFolder:
       if (const std::string folder = ChooseFolder(window_); !folder.empty())
         SetWindowTextW(texts_[kBackupDir], platform::Wide(folder).c_str());
-      return;
+      return true;
     case kClearFolder:
       SetWindowTextW(texts_[kBackupDir], L"");
-      return;
+      return true;
     case kApply:
       BitBtn1Click();
-      DestroyWindow(window_);
-      return;
-    case IDCANCEL:
-      DestroyWindow(window_);
-      return;
+      EndModal(window_);
+      return true;
     default:
-      return;
+      return false;
   }
 }
 

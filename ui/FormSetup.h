@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ApplyGlyph.h"
-#include "Form.h"
+#include "ModalForm.h"
 #include "settings/Cfg.h"
 
 namespace fernstow::ui {
 
-class TFormSetup : private Form {
+class TFormSetup : private ModalForm {
  public:
   // Opens the dialog over the windows of this thread and returns once it has closed.
   static void ShowModal(HWND owner);
@@ -29,7 +29,7 @@ class TFormSetup : private Form {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Layout(const RECT& frame) override;
 
-  void FormCreate();
+  void FormCreate(HWND owner) override;
   void MakeExclusionPage(HWND page);
   void MakeOptionsPage(HWND page);
   void MakeButtons();
@@ -38,7 +38,8 @@ class TFormSetup : private Form {
   void ShowSettings(const TCfg& cfg);
   void UpdateGroups();
   void ShowPage(int page);
-  void Command(int id);
+  // A button's command; false for those the modal window takes itself.
+  bool Command(int id);
   void BitBtn1Click();
   void Paint();
   LRESULT Colour(HDC dc, HWND control);
@@ -48,7 +49,7 @@ class TFormSetup : private Form {
     ui::Place at;  // a width of 0: as wide as the caption
   };
   std::vector<Placed> placed_;
-  HWND tabs_ = nullptr, focus_ = nullptr;
+  HWND tabs_ = nullptr;
   std::array<HWND, 2> pages_{};
   std::array<HWND, 21> flags_{};
   std::array<HWND, 4> texts_{};

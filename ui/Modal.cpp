@@ -6,6 +6,9 @@
 namespace fernstow::ui {
 namespace {
 
+// Where a modal window keeps the windows it disabled, for EndModal to find.
+constexpr wchar_t kDisabledProperty[] = L"FernstowModalDisabled";
+
 // Disables the enabled top-level windows of this thread but one, for the life of the object.
 class OtherWindowsDisabled {
  public:
@@ -13,9 +16,11 @@ class OtherWindowsDisabled {
     EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
     for (HWND window : disabled_) EnableWindow(window, FALSE);
   }
-  ~OtherWindowsDisabled() {
+  ~OtherWindowsDisabled() { Enable(); }
+  void Enable() {
     for (HWND window : disabled_)
       if (IsWindow(window)) EnableWindow(window, TRUE);
+    disabled_.clear();
   }
   OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
   OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
@@ -37,14 +42,15 @@ class OtherWindowsDisabled {
 void RunModal(HWND window) {
   std::optional<int> quit;
   {
-    const OtherWindowsDisabled others(window);
+    OtherWindowsDisabled others(window);
+    SetPropW(window, kDisabledProperty, &others);
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     MSG message;
     while (IsWindow(window)) {
       if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
         quit = static_cast<int>(message.wParam);
-        DestroyWindow(window);
+        EndModal(window);
         break;
       }
       if (IsDialogMessageW(window, &message)) continue;
@@ -53,6 +59,11 @@ void RunModal(HWND window) {
     }
   }
   if (quit) PostQuitMessage(*quit);
+}
+
+void EndModal(HWND window) {
+  if (auto* others = static_cast<OtherWindowsDisabled*>(RemovePropW(window, kDisabledProperty))) others->Enable();
+  DestroyWindow(window);
 }
 
 }  // namespace fernstow::ui

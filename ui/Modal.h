@@ -9,5 +9,8 @@ namespace fernstow::ui {
 // and Escape work as in a dialog box; Escape sends the window the command IDCANCEL. A quit request
 // ends the window and is passed on to the loop outside.
 void RunModal(HWND window);
+// Closes a window that RunModal shows. The windows it disabled are enabled first, so that the
+// system gives the activation back to the owner rather than to another program's window.
+void EndModal(HWND window);
 
 }  // namespace fernstow::ui

@@ -7,11 +7,6 @@
 
 namespace fernstow::ui {
 
-// Still open only when building it failed.
-ModalForm::~ModalForm() {
-  if (window_) DestroyWindow(window_);
-}
-
 void ModalForm::ShowModalOver(HWND owner, const wchar_t* className, const std::string& caption, DWORD style,
                               DWORD extended) {
   Create(className, caption, style, extended, owner);
@@ -38,7 +33,10 @@ LRESULT ModalForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) != IDCANCEL) break;
-      DestroyWindow(window_);
+      EndModal(window_);
+      return 0;
+    case WM_CLOSE:
+      EndModal(window_);
       return 0;
     case WM_ACTIVATE:
       // The control that had the keyboard gets it back when the window is active again.

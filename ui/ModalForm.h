@@ -12,7 +12,6 @@ namespace fernstow::ui {
 class ModalForm : protected Form {
  protected:
   ModalForm() = default;
-  ~ModalForm() override;
 
   // Makes the window over `owner`, has it build its controls, and runs it until it closes.
   void ShowModalOver(HWND owner, const wchar_t* className, const std::string& caption, DWORD style, DWORD extended);

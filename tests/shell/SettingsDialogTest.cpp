@@ -15,6 +15,8 @@
 #include "support/win32/FolderBrowser.h"
 #include "support/win32/WindowDriving.h"
 #include "support/win32/WindowThread.h"
+#include "ui/FormAbout.h"
+#include "ui/FormHelp.h"
 #include "ui/FormSetup.h"
 
 namespace fernstow::test {
@@ -196,6 +198,26 @@ TEST_F(SettingsDialog, TheFolderButtonPutsThePickedFolderInAndACancelLeavesIt) {
   EXPECT_EQ(TextOf(Edit(kBackupDir)), L"C:\\");
   Apply();
   EXPECT_EQ(Saved().BackupDir, "C:\\");
+}
+
+// "프로그램 정보" and "도움말" open their windows over the dialog, which waits for them.
+TEST_F(SettingsDialog, TheInformationAndHelpButtonsOpenTheirWindowsOverTheDialog) {
+  Open();
+  const struct {
+    int button;
+    const wchar_t* window;
+  } buttons[] = {{TFormSetup::kAbout, ui::TFormAbout::kClassName}, {TFormSetup::kHelp, ui::TFormHelp::kClassName}};
+  for (const auto& b : buttons) {
+    Press(b.button);
+    const HWND opened = WaitForWindow(shell_->Id(), b.window);
+    ASSERT_TRUE(opened) << platform::Narrow(b.window);
+    EXPECT_EQ(GetWindow(opened, GW_OWNER), dialog_);
+    EXPECT_FALSE(IsWindowEnabled(dialog_));
+    PostMessageW(Descendant(opened, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(opened) && IsWindowEnabled(dialog_); }));
+  }
+  Press(IDCANCEL);
+  WaitClosed();
 }
 
 // Cancel, Escape and the frame's close box leave the file as it was, byte for byte.

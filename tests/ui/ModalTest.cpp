@@ -36,5 +36,33 @@ TEST(Modal, DisablesTheThreadsOtherWindowsUntilItCloses) {
   EXPECT_TRUE(enabledAfter);
 }
 
+// A window that EndModal closes when it is sent WM_APP, noting whether its owner could take the
+// activation at the moment it went.
+std::atomic<HWND> owner = nullptr;
+std::atomic<int> ownerEnabledAsItWent = -1;
+
+LRESULT CALLBACK Ending(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) ui::EndModal(window);
+  if (message == WM_DESTROY) ownerEnabledAsItWent = IsWindowEnabled(owner);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(Modal, EndModalEnablesTheOthersBeforeTheWindowGoes) {
+  std::atomic<HWND> modal = nullptr;
+  WindowThread thread([&] {
+    owner = TopLevel(L"owner");
+    const HWND window = CreateWindowExW(0, L"STATIC", L"modal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, owner, nullptr,
+                                        nullptr, nullptr);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Ending));
+    modal = window;
+    ui::RunModal(window);
+    DestroyWindow(owner);
+  });
+  ASSERT_TRUE(WaitFor([&] { return modal && IsWindowVisible(modal); }));
+  PostMessageW(modal, WM_APP, 0, 0);
+  thread.Join();
+  EXPECT_EQ(ownerEnabledAsItWent, TRUE);
+}
+
 }  // namespace
 }  // namespace fernstow::test
