@@ -3,10 +3,10 @@
 
 #include "Commands.h"
 #include "lang/English.h"
-#include "text/PathText.h"
-#include "text/Printable.h"
 #include "platform/FileSystem.h"
 #include "settings/Settings.h"
+#include "text/PathText.h"
+#include "text/Printable.h"
 
 namespace fernstow::cli {
 namespace {
@@ -55,8 +55,7 @@ int SettingsCommand(const std::vector<std::string>& args) {
   for (const auto& assignment : args)
     if (const std::string why = Assign(changed, assignment); !why.empty()) return BadUsage(why);
   Cfg = changed;
-  SaveSettings();
-  return kSuccess;
+  return SaveSettings() ? kSuccess : kFailure;
 }
 
 }  // namespace fernstow::cli

@@ -1,13 +1,13 @@
 #include "Settings.h"
 
-#include "text/PathText.h"
-#include "text/WholeNumber.h"
+#include "lang/English.h"
+#include "lang/Korean.h"
 #include "platform/FileSystem.h"
 #include "platform/Notice.h"
 #include "platform/SettingsLocation.h"
 #include "platform/SystemError.h"
-#include "lang/Korean.h"
-#include "lang/English.h"
+#include "text/PathText.h"
+#include "text/WholeNumber.h"
 
 namespace fernstow {
 namespace {
@@ -71,11 +71,14 @@ void LoadSettings(TCfg& cfg) {
   }
 }
 
-void SaveSettings() { SaveSettings(Cfg); }
+bool SaveSettings() { return SaveSettings(Cfg); }
 
-void SaveSettings(const TCfg& cfg) {
+bool SaveSettings(const TCfg& cfg) {
   const auto files = platform::LocateSettings(kSettingsFileName);
-  if (!files) return Notifier()(ko::kCannotMakeSettings);
+  if (!files) {
+    Notifier()(ko::kCannotMakeSettings);
+    return false;
+  }
   const std::string& path = files->user;
   platform::CreateFolders(WithoutTrailingSeparator(FolderPart(path)));  // a failure shows at the first key
   WriteSettings(cfg, [&](const std::string& key, const std::string& value) {
@@ -85,6 +88,7 @@ void SaveSettings(const TCfg& cfg) {
       throw SettingsWriteError(path);
     }
   });
+  return true;
 }
 
 }  // namespace fernstow

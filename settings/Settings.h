@@ -22,15 +22,17 @@ void LoadSettings();
 // The same for a record of the caller's own, such as a handler's on one of Explorer's threads.
 void LoadSettings(TCfg& cfg);
 // Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
-// first key it cannot write. Tells the user, and writes nothing, when there is no place for it.
-void SaveSettings();
+// first key it cannot write. Tells the user, writes nothing and returns false when there is no
+// place for the file.
+bool SaveSettings();
 // The same for a record of the caller's own, such as a settings dialog's.
-void SaveSettings(const TCfg& cfg);
+bool SaveSettings(const TCfg& cfg);
 
 // The settings that a settings file holds.
 TCfg ReadSettings(const IniFile& ini);
 // Hands every key of `cfg` to `writeKey` as its file text, in key order.
-void WriteSettings(const TCfg& cfg, const std::function<void(const std::string& key, const std::string& value)>& writeKey);
+void WriteSettings(const TCfg& cfg,
+                   const std::function<void(const std::string& key, const std::string& value)>& writeKey);
 
 // Where the notices of LoadSettings and SaveSettings go; platform::ShowWarning by default.
 void SetSettingsNotifier(std::function<void(const std::string&)> notify);

@@ -16,4 +16,9 @@ std::string FittingPart(std::string_view kept, std::string_view inserted) {
   return std::string(inserted.substr(0, end));
 }
 
+bool TypingFits(std::string_view before, std::string_view after) {
+  const std::size_t length = platform::AnsiLength(after);
+  return length <= kMostTypedBytes || length <= platform::AnsiLength(before);
+}
+
 }  // namespace fernstow

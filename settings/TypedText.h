@@ -12,5 +12,7 @@ inline constexpr std::size_t kMostTypedBytes = 100;
 
 // The longest start of `inserted`, in whole characters, that fits into a text that keeps `kept`.
 std::string FittingPart(std::string_view kept, std::string_view inserted);
+// Whether typing may turn `before` into `after`: within the limit, or no longer than it was.
+bool TypingFits(std::string_view before, std::string_view after);
 
 }  // namespace fernstow

@@ -81,7 +81,10 @@ HRESULT TZamFernly::InvokeCommand(CMINVOKECOMMANDINFO* info) {
     if (!info || !IS_INTRESOURCE(info->lpVerb)) return E_FAIL;  // a verb named by a string
     const int offset = LOWORD(info->lpVerb);
     if (offset == kSettingsItem) {
-      ui::TFormSetup::ShowModal(info->hwnd);
+      // Explorer's window owns the dialog when it is of this thread; an owner of another thread
+      // would tie the two threads' input together.
+      const bool ours = info->hwnd && GetWindowThreadProcessId(info->hwnd, nullptr) == GetCurrentThreadId();
+      ui::TFormSetup::ShowModal(ours ? info->hwnd : nullptr);
       return S_OK;
     }
     LoadSettings(cfg_);

@@ -75,7 +75,9 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return form->Handle(message, wParam, lParam);
   } catch (const std::exception& failure) {
     ShowError(window, failure.what());
-    form->Failed();
+    // The box let messages through: the window may have gone, and a form that frees itself with it.
+    if (IsWindow(window) && GetWindowLongPtrW(window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(form))
+      form->Failed();
     return 0;
   }
 }

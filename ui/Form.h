@@ -18,6 +18,9 @@ struct Place {
   int x, y, width, height;
 };
 
+// The navy of the product's title, in the settings dialog's banner and the about box.
+inline constexpr COLORREF kTitleNavy = RGB(0, 0, 128);
+
 // The windows' font, "굴림", `pixels` high.
 Font Gulim(int pixels, int weight = FW_NORMAL);
 

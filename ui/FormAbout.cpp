@@ -16,7 +16,6 @@ constexpr SIZE kClient{454, 256};
 constexpr Place kGroupBoxAt{16, 24, 425, 193}, kButtonAt{352, 224, 89, 25};
 constexpr int kTextLeft = kGroupBoxAt.x + 128, kTitleTop = kGroupBoxAt.y + 24;
 constexpr int kTextWidth = kGroupBoxAt.x + kGroupBoxAt.width - 16 - kTextLeft, kTextGap = 12;
-constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 
 using MemoryDC = platform::Owned<HDC, &DeleteDC>;
@@ -60,6 +59,7 @@ void TFormAbout::FormCreate(HWND owner) {
 }
 
 void TFormAbout::Layout(const RECT& frame) {
+  const Font oldFont = std::move(font_), oldTitleFont = std::move(titleFont_);  // in use until replaced
   font_ = Gulim(Scaled(12));
   titleFont_ = Gulim(Scaled(13), FW_BOLD);
   MoveFrame(frame);
@@ -85,7 +85,7 @@ int TFormAbout::PlaceText(HWND label, const std::string& text, HFONT font, int l
 LRESULT TFormAbout::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == title_) {
     const auto dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, kNavy);
+    SetTextColor(dc, kTitleNavy);
     SetBkMode(dc, TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }

@@ -14,7 +14,7 @@ constexpr Place kMemoAt{8, 8, 585, 583}, kButtonAt{496, 598, 97, 25};
 constexpr COLORREF kMemoColour = RGB(227, 238, 251);
 
 // A window shrunk below its design leaves the text box no room, rather than a negative size.
-void Put(HWND control, const RECT& at) {
+void MoveClamped(HWND control, const RECT& at) {
   MoveWindow(control, at.left, at.top, std::max(0L, at.right - at.left), std::max(0L, at.bottom - at.top), TRUE);
 }
 
@@ -22,7 +22,7 @@ void Put(HWND control, const RECT& at) {
 
 void TFormHelp::ShowModal(HWND owner) {
   TFormHelp form;
-  form.ShowModalOver(owner, kClassName, ko::kHelpCaption, WS_OVERLAPPEDWINDOW, 0);
+  form.ShowModalOver(owner, kClassName, ko::kHelpCaption, WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, 0);
 }
 
 void TFormHelp::FormCreate(HWND owner) {
@@ -35,6 +35,7 @@ void TFormHelp::FormCreate(HWND owner) {
 }
 
 void TFormHelp::Layout(const RECT& frame) {
+  const Font old = std::move(font_);  // in use until replaced
   font_ = Gulim(Scaled(12));
   for (HWND control : {memo_, button_}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   MoveFrame(frame);
@@ -49,8 +50,8 @@ void TFormHelp::Arrange() const {
   memo.right += dx;
   memo.bottom += dy;
   OffsetRect(&button, dx, dy);
-  Put(memo_, memo);
-  Put(button_, button);
+  MoveClamped(memo_, memo);
+  MoveClamped(button_, button);
 }
 
 LRESULT TFormHelp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

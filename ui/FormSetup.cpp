@@ -9,6 +9,7 @@
 #include "Panel.h"
 #include "SelectDir.h"
 #include "ThemedScope.h"
+#include "WindowText.h"
 #include "lang/Korean.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
@@ -22,8 +23,8 @@ constexpr SIZE kClient{713, 548};
 constexpr Place kBanner{0, 0, 713, 49}, kTabsPlace{16, 56, 681, 449};
 constexpr int kTabHeight = 20, kCheckHeight = 17;
 constexpr POINT kTitleShadow{24, 16}, kTitle{22, 15};
-constexpr COLORREF kNavy = RGB(0, 0, 128), kYellow = RGB(255, 255, 0), kGrey = RGB(128, 128, 128),
-                   kGreen = RGB(0, 128, 0), kFolderBlue = RGB(209, 227, 248);
+constexpr COLORREF kYellow = RGB(255, 255, 0), kGrey = RGB(128, 128, 128), kGreen = RGB(0, 128, 0),
+                   kFolderBlue = RGB(209, 227, 248);
 constexpr COLORREF kBannerLeft = RGB(64, 112, 176), kBannerRight = RGB(190, 214, 242);
 
 // The four groups of the first page: the flag whose check box heads each, and its box.
@@ -41,15 +42,27 @@ struct FlagPlace {
   bool shown;
 };
 constexpr int kLeft = 16, kRight = 336, kLeftWidth = 310, kRightWidth = 297;
-constexpr FlagPlace kFlagPlaces[21] = {
-    {}, {0, kLeft, 24, true}, {0, kLeft, 40, true}, {0, kLeft, 56, true}, {0, kRight, 24, true},
-    {0, kRight, 40, false},  // CBuilder5
-    {}, {1, kLeft, 24, true}, {1, kLeft, 40, true}, {1, kLeft, 56, true},
-    {1, kRight, 24, false},  // VC4
-    {1, kRight, 40, false},  // VC5
-    {1, kRight, 56, true}, {}, {2, kLeft, 24, true}, {2, kRight, 24, true},
-    {2, kRight, 40, false},  // Delphi3
-    {}, {3, kLeft, 40, true}, {3, kLeft, 24, true}, {3, kRight, 24, true}};
+constexpr FlagPlace kFlagPlaces[21] = {{},
+                                       {0, kLeft, 24, true},
+                                       {0, kLeft, 40, true},
+                                       {0, kLeft, 56, true},
+                                       {0, kRight, 24, true},
+                                       {0, kRight, 40, false},  // CBuilder5
+                                       {},
+                                       {1, kLeft, 24, true},
+                                       {1, kLeft, 40, true},
+                                       {1, kLeft, 56, true},
+                                       {1, kRight, 24, false},  // VC4
+                                       {1, kRight, 40, false},  // VC5
+                                       {1, kRight, 56, true},
+                                       {},
+                                       {2, kLeft, 24, true},
+                                       {2, kRight, 24, true},
+                                       {2, kRight, 40, false},  // Delphi3
+                                       {},
+                                       {3, kLeft, 40, true},
+                                       {3, kLeft, 24, true},
+                                       {3, kRight, 24, true}};
 
 // The texts' places: Ext and Dir in the last group, BackupDir on the options page, Password in its
 // hidden group.
@@ -90,7 +103,7 @@ void TFormSetup::FormCreate(HWND) {
   MakeExclusionPage(pages_[0]);
   MakeOptionsPage(pages_[1]);
   MakeButtons();
-  TCfg cfg;
+  TCfg cfg = DefaultCfg();  // kept when there is no place for a settings file
   LoadSettings(cfg);
   ShowSettings(cfg);
   UpdateGroups();
@@ -104,10 +117,10 @@ void TFormSetup::MakeExclusionPage(HWND page) {
   // contents in the keyboard's order.
   for (int g = 0; g < 4; ++g) {
     const Group& group = kGroups[g];
-    flags_[group.head] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head],
-                                         WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0,
-                                         kFirstFlag + group.head),
-                             {group.box.x, group.box.y, 0, kCheckHeight});
+    flags_[group.head] =
+        Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head],
+                        WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0, kFirstFlag + group.head),
+            {group.box.x, group.box.y, 0, kCheckHeight});
     groups_[g] = Put(MakePanel(page, true), group.box);
     SetWindowLongPtrW(groups_[g], GWLP_ID, kFirstGroup + g);
     Put(MakeControl(groups_[g], L"BUTTON", "", WS_VISIBLE | BS_GROUPBOX), {0, 0, group.box.width, group.box.height});
@@ -122,9 +135,9 @@ void TFormSetup::MakeExclusionPage(HWND page) {
   const HWND user = groups_[3];
   const auto wordList = [&](Text text, const char* label, const char* hint, int y) {
     Put(MakeControl(user, L"STATIC", label, WS_VISIBLE), {16, y + 4, 140, 14});
-    texts_[text] = Put(MakeControl(user, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                                   kFirstText + text),
-                       {160, y, 465, 21});
+    texts_[text] = Put(
+        MakeControl(user, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kFirstText + text),
+        {160, y, 465, 21});
     LimitTyping(texts_[text]);
     Put(MakeControl(user, L"STATIC", hint, WS_VISIBLE, 0, kHint), {160, y + 24, 465, 14});
   };
@@ -148,8 +161,8 @@ void TFormSetup::MakeOptionsPage(HWND page) {
   const HWND password = Put(MakePanel(page, false), {16, 104, 625, 57});
   Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
   Put(MakeControl(password, L"STATIC", ko::kPasswordLabel, WS_VISIBLE), {16, 28, 60, 14});
-  texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                      WS_EX_CLIENTEDGE, kFirstText + kPassword),
+  texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                                      kFirstText + kPassword),
                           {80, 24, 200, 21});
 }
 
@@ -159,7 +172,7 @@ void TFormSetup::MakeButtons() {
   };
   button(ko::kAboutButton, kAbout, 16);
   button(ko::kHelpButton, kHelp, 136);
-  glyph_ = SetApplyGlyph(button(ko::kApplyButton, kApply, 472), Scaled(16));
+  apply_ = button(ko::kApplyButton, kApply, 472);
   button(ko::kCancelButton, IDCANCEL, 592);
 }
 
@@ -170,8 +183,7 @@ HWND TFormSetup::Put(HWND control, const ui::Place& at) {
 
 // A check box that titles a group is as wide as its caption, at any DPI.
 RECT TFormSetup::Fitted(HWND control, const ui::Place& at) const {
-  std::wstring caption(GetWindowTextLengthW(control) + 1, L'\0');
-  caption.resize(GetWindowTextW(control, caption.data(), static_cast<int>(caption.size())));
+  const std::wstring caption = WindowText(control);
   const HDC dc = GetDC(control);
   const HGDIOBJ old = SelectObject(dc, font_.get());
   SIZE text{};
@@ -184,8 +196,10 @@ RECT TFormSetup::Fitted(HWND control, const ui::Place& at) const {
 }
 
 void TFormSetup::Layout(const RECT& frame) {
+  const Font oldFont = std::move(font_);  // in use until replaced
   font_ = Gulim(Scaled(12));
   titleFont_ = Gulim(Scaled(13), FW_BOLD);
+  glyph_ = SetApplyGlyph(apply_, Scaled(16));
   MoveFrame(frame);
   for (const auto& [control, at] : placed_) {
     const RECT r = at.width ? ScaledRect(at) : Fitted(control, at);
@@ -262,8 +276,7 @@ bool TFormSetup::Command(int id) {
       SetWindowTextW(texts_[kBackupDir], L"");
       return true;
     case kApply:
-      BitBtn1Click();
-      EndModal(window_);
+      if (BitBtn1Click()) EndModal(window_);
       return true;
     default:
       return false;
@@ -271,17 +284,14 @@ bool TFormSetup::Command(int id) {
 }
 
 // Every control into the settings, the texts without the blanks and control characters around
-// them. A failure to save leaves the dialog open with what the user typed.
-void TFormSetup::BitBtn1Click() {
+// them; whether they were saved. A failure leaves the dialog open with what the user typed.
+bool TFormSetup::BitBtn1Click() {
   TCfg cfg;
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
     cfg.*kFlagKeys[i].field = SendMessageW(flags_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-  for (std::size_t i = 0; i < kTextKeys.size(); ++i) {
-    std::wstring text(GetWindowTextLengthW(texts_[i]) + 1, L'\0');
-    text.resize(GetWindowTextW(texts_[i], text.data(), static_cast<int>(text.size())));
-    cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(text));
-  }
-  SaveSettings(cfg);
+  for (std::size_t i = 0; i < kTextKeys.size(); ++i)
+    cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(WindowText(texts_[i])));
+  return SaveSettings(cfg);
 }
 
 LRESULT TFormSetup::Colour(HDC dc, HWND control) {
@@ -312,7 +322,7 @@ void TFormSetup::Paint() {
   SetBkMode(dc, TRANSPARENT);
   const HGDIOBJ old = SelectObject(dc, titleFont_.get());
   const std::wstring title = platform::Wide(ko::kProductTitle);
-  for (const auto& [at, colour] : {std::pair{kTitleShadow, kNavy}, std::pair{kTitle, kYellow}}) {
+  for (const auto& [at, colour] : {std::pair{kTitleShadow, kTitleNavy}, std::pair{kTitle, kYellow}}) {
     SetTextColor(dc, colour);
     TextOutW(dc, Scaled(at.x), Scaled(at.y), title.c_str(), static_cast<int>(title.size()));
   }

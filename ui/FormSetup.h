@@ -40,7 +40,7 @@ class TFormSetup : private ModalForm {
   void ShowPage(int page);
   // A button's command; false for those the modal window takes itself.
   bool Command(int id);
-  void BitBtn1Click();
+  bool BitBtn1Click();
   void Paint();
   LRESULT Colour(HDC dc, HWND control);
 
@@ -49,7 +49,7 @@ class TFormSetup : private ModalForm {
     ui::Place at;  // a width of 0: as wide as the caption
   };
   std::vector<Placed> placed_;
-  HWND tabs_ = nullptr;
+  HWND tabs_ = nullptr, apply_ = nullptr;
   std::array<HWND, 2> pages_{};
   std::array<HWND, 21> flags_{};
   std::array<HWND, 4> texts_{};

@@ -102,6 +102,7 @@ void TFormZip::FormCreate() {
 }
 
 void TFormZip::Layout(const RECT& frame) {
+  const Font oldFont = std::move(font_), oldMemoFont = std::move(memoFont_);  // in use until replaced
   font_ = Gulim(Scaled(12));
   memoFont_ = Gulim(Scaled(11));
   MoveFrame(frame);

@@ -64,6 +64,7 @@ void RunModal(HWND window) {
 void EndModal(HWND window) {
   if (auto* others = static_cast<OtherWindowsDisabled*>(RemovePropW(window, kDisabledProperty))) others->Enable();
   DestroyWindow(window);
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);  // a loop waiting for messages sees it gone
 }
 
 }  // namespace fernstow::ui

@@ -38,6 +38,13 @@ LRESULT ModalForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       EndModal(window_);
       return 0;
+    case DM_GETDEFID: {
+      // Enter presses the button that has the keyboard, as in a dialog box.
+      const HWND focus = GetFocus();
+      const bool button = IsChild(window_, focus) &&
+                          (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON));
+      return button ? MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID) : 0;
+    }
     case WM_ACTIVATE:
       // The control that had the keyboard gets it back when the window is active again.
       if (LOWORD(wParam) == WA_INACTIVE && IsChild(window_, GetFocus())) focused_ = GetFocus();

@@ -26,9 +26,9 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
 
 HWND MakePanel(HWND parent, bool visible) {
   RegisterWindowClass(kPanelClass);
-  const HWND panel = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                                     WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), 0, 0, 0, 0, parent,
-                                     nullptr, ThisInstance(), nullptr);
+  const HWND panel =
+      CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), 0,
+                      0, 0, 0, parent, nullptr, ThisInstance(), nullptr);
   if (!panel) throw Error("A control of the module's window cannot be made");
   Serve(panel, &PanelProc);
   return panel;

@@ -22,9 +22,7 @@ class Owned {
   }
 
   Handle get() const { return handle_; }
-  void reset(Handle handle = Handle{}) {
-    Owned old(std::exchange(handle_, handle));
-  }
+  void reset(Handle handle = Handle{}) { Owned old(std::exchange(handle_, handle)); }
   // Where a function that opens the handle puts it.
   Handle* out() { return &handle_; }
   explicit operator bool() const { return handle_ != Handle{}; }

@@ -27,6 +27,8 @@ grep -q 'Bogus' "$work/err"; check "the error names the unknown key" 0 $?
 "$fernstow" settings Ext=zip VC=maybe 2>"$work/err"; check "bad flag value exits 2" 2 $?
 grep -q 'VC' "$work/err"; check "the error names the flag" 0 $?
 check "a refused change writes nothing" "$before" "$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
+env -u HOME -u XDG_CONFIG_HOME "$fernstow" settings Ext=zip 2>"$work/err"; check "no place for the file exits 1" 1 $?
+grep -q 'ini를 만들수 없어요' "$work/err"; check "the notice says there is no place" 0 $?
 
 # A settings file that is no text: the notice, line by line, and the defaults.
 cp "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" "$work/kept.ini"

@@ -8,6 +8,7 @@
 
 #include "OwnSettings.h"
 #include "ShellMenu.h"
+#include "lang/Korean.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "support/TempFolder.h"
@@ -25,6 +26,11 @@ namespace {
 using ui::TFormSetup;
 
 enum Text { kExt, kDir, kBackupDir, kPassword };
+
+// The flags whose check boxes head the groups, in the groups' order.
+const std::vector<std::string> kGroupHeads = {"CBuilder", "VC", "Delphi", "User"};
+
+bool IsGroupHead(const std::string& key) { return std::ranges::count(kGroupHeads, key) > 0; }
 
 int FlagIndex(const std::string& key) {
   const auto found = std::find_if(kFlagKeys.begin(), kFlagKeys.end(), [&](const FlagKey& k) { return k.name == key; });
@@ -100,7 +106,8 @@ TEST_F(SettingsDialog, WithoutAFileShowsTheDefaultsAndApplyWritesWhatTheEngineWr
   for (const FlagKey& key : kFlagKeys) EXPECT_EQ(Checked(Flag(key.name)), defaults.*key.field) << key.name;
   EXPECT_TRUE(Checked(Flag("UserTmp")));
   for (int group = 0; group < 4; ++group) EXPECT_TRUE(IsWindowVisible(Group(group))) << "group " << group;
-  for (const char* hidden : {"CBuilder5", "VC4", "VC5", "Delphi3"}) EXPECT_FALSE(IsWindowVisible(Flag(hidden))) << hidden;
+  for (const char* hidden : {"CBuilder5", "VC4", "VC5", "Delphi3"})
+    EXPECT_FALSE(IsWindowVisible(Flag(hidden))) << hidden;
   Apply();
   EXPECT_TRUE(explorerEnabledAfter_);
   const std::string written = ReadFile(File());
@@ -119,25 +126,25 @@ TEST_F(SettingsDialog, ToggledCheckBoxesAreSavedAndShownAgain) {
   TCfg expected = start;
   for (const FlagKey& key : kFlagKeys) {
     const HWND box = Flag(key.name);
-    if (!IsWindowVisible(box) || std::string(key.name) == "CBuilder" || std::string(key.name) == "VC" ||
-        std::string(key.name) == "Delphi" || std::string(key.name) == "User")
-      continue;
+    if (!IsWindowVisible(box) || IsGroupHead(key.name)) continue;
     Toggle(box);
     expected.*key.field = !(start.*key.field);
   }
-  // The Visual C++ group last: its box goes, its check boxes keep what they hold.
-  Toggle(Flag("VC"));
-  EXPECT_FALSE(IsWindowVisible(Group(1)));
-  EXPECT_TRUE(IsWindowVisible(Flag("VC")));
+  // The groups last: each box goes, its check boxes keep what they hold.
+  for (std::size_t group = 0; group < kGroupHeads.size(); ++group) {
+    Toggle(Flag(kGroupHeads[group]));
+    EXPECT_FALSE(IsWindowVisible(Group(static_cast<int>(group)))) << kGroupHeads[group];
+    EXPECT_TRUE(IsWindowVisible(Flag(kGroupHeads[group])));
+  }
   EXPECT_EQ(Checked(Flag("VC1")), expected.VC1);
-  expected.VC = false;
+  expected.CBuilder = expected.VC = expected.Delphi = expected.User = false;
   Apply();
   const TCfg saved = Saved();
   for (const FlagKey& key : kFlagKeys) EXPECT_EQ(saved.*key.field, expected.*key.field) << key.name;
 
   Open();
   for (const FlagKey& key : kFlagKeys) EXPECT_EQ(Checked(Flag(key.name)), expected.*key.field) << key.name;
-  EXPECT_FALSE(IsWindowVisible(Group(1)));
+  for (int group = 0; group < 4; ++group) EXPECT_FALSE(IsWindowVisible(Group(group))) << "group " << group;
   Toggle(Flag("VC"));
   EXPECT_TRUE(IsWindowVisible(Group(1)));
   EXPECT_EQ(Checked(Flag("VC6")), expected.VC6);
@@ -243,31 +250,91 @@ TEST_F(SettingsDialog, ClosingWithoutApplyWritesNothing) {
   }
 }
 
-// Typing and pasting stop at 100 bytes of the ANSI code page, two for a Korean syllable; a longer
-// value from the file is shown and saved whole.
+// Typing, the input method and pasting stop at 100 bytes of the ANSI code page, two for a Korean
+// syllable, in both word lists; a longer value from the file is shown and saved whole.
 TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole) {
   TCfg start = DefaultCfg();
+  start.Ext = std::string(300, 'e');
   start.Dir = std::string(300, 'd');
-  Save(start);
+  for (const Text typed : {kExt, kDir}) {
+    SCOPED_TRACE(typed == kExt ? "Ext" : "Dir");
+    Save(start);
+    Open();
+    const HWND edit = Edit(typed);
+    EXPECT_EQ(TextOf(edit), std::wstring(300, typed == kExt ? L'e' : L'd'));
+    SendMessageW(edit, EM_SETSEL, 300, 300);
+    Type(edit, L"x");
+    EXPECT_EQ(TextOf(edit).size(), 300u) << "a long value takes no more";
+
+    SelectAll(edit);
+    Type(edit, std::wstring(60, L'가'));
+    EXPECT_EQ(TextOf(edit), std::wstring(50, L'가'));
+    SelectAll(edit);
+    // As the Korean input method gives a syllable; the system may pass it on as a posted WM_CHAR,
+    // so a selection posted after them tells when they are all through.
+    for (int i = 0; i < 60; ++i) SendMessageW(edit, WM_IME_CHAR, L'나', 0);
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(WaitFor([&] {
+      DWORD start = 1, end = 0;
+      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      return start == 0 && end > 0 && end == TextOf(edit).size();
+    }));
+    EXPECT_EQ(TextOf(edit), std::wstring(50, L'나'));
+    SelectAll(edit);
+    Type(edit, std::wstring(99, L'a') + L"가b");
+    EXPECT_EQ(TextOf(edit), std::wstring(99, L'a') + L"b");
+
+    SelectAll(edit);
+    Type(edit, std::wstring(92, L'a'));
+    SetClipboard(L"한글 파일\r\nsecond line");
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), std::wstring(92, L'a') + L"한글 파");
+    Apply();
+    const TCfg saved = Saved();
+    EXPECT_EQ(platform::Wide(typed == kExt ? saved.Ext : saved.Dir), std::wstring(92, L'a') + L"한글 파");
+    EXPECT_EQ(typed == kExt ? saved.Dir : saved.Ext, typed == kExt ? start.Dir : start.Ext) << "the other kept whole";
+  }
+}
+
+// The dialog as designed, at the screen's DPI: its client area, its captions, the button row, the
+// read-only backup folder, and each group's check box on the page above its box.
+TEST_F(SettingsDialog, LaidOutAsDesigned) {
   Open();
-  EXPECT_EQ(platform::Narrow(TextOf(Edit(kDir))), start.Dir);
-  Type(Edit(kDir), L"x");
-  EXPECT_EQ(platform::Narrow(TextOf(Edit(kDir))), start.Dir);
-
-  Type(Edit(kExt), std::wstring(60, L'가'));
-  EXPECT_EQ(TextOf(Edit(kExt)), std::wstring(50, L'가'));
-  SelectAll(Edit(kExt));
-  Type(Edit(kExt), std::wstring(99, L'a') + L"가b");
-  EXPECT_EQ(TextOf(Edit(kExt)), std::wstring(99, L'a') + L"b");
-
-  SelectAll(Edit(kExt));
-  Type(Edit(kExt), std::wstring(92, L'a'));
-  SetClipboard(L"한글 파일\r\nsecond line");
-  SendMessageW(Edit(kExt), WM_PASTE, 0, 0);
-  EXPECT_EQ(TextOf(Edit(kExt)), std::wstring(92, L'a') + L"한글 파");
-  Apply();
-  EXPECT_EQ(Saved().Dir, start.Dir);
-  EXPECT_EQ(platform::Wide(Saved().Ext), std::wstring(92, L'a') + L"한글 파");
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const auto scaled = [&](int pixels) { return MulDiv(pixels, dpi, 96); };
+  RECT client;
+  GetClientRect(dialog_, &client);
+  EXPECT_EQ(client.right, scaled(713));
+  EXPECT_EQ(client.bottom, scaled(548));
+  EXPECT_EQ(platform::Narrow(TextOf(dialog_)), ko::kSetupCaption);
+  const struct {
+    int id, x;
+    const char* caption;
+  } buttons[] = {{TFormSetup::kAbout, 16, "프로그램 정보"},
+                 {TFormSetup::kHelp, 136, "도움말"},
+                 {TFormSetup::kApply, 472, "적용"},
+                 {IDCANCEL, 592, "취소"}};
+  for (const auto& b : buttons) {
+    RECT at;
+    GetWindowRect(Control(b.id), &at);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_EQ(at.left, scaled(b.x)) << b.caption;
+    EXPECT_EQ(at.top, scaled(512)) << b.caption;
+    EXPECT_EQ(at.right, scaled(b.x + 105)) << b.caption;
+    EXPECT_EQ(at.bottom, scaled(512 + 25)) << b.caption;
+    EXPECT_EQ(platform::Narrow(TextOf(Control(b.id))), b.caption);
+  }
+  for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
+    EXPECT_EQ(platform::Narrow(TextOf(Flag(kFlagKeys[i].name))), ko::kFlagCaptions[i]) << kFlagKeys[i].name;
+  EXPECT_TRUE(GetWindowLongW(Edit(kBackupDir), GWL_STYLE) & ES_READONLY);
+  for (std::size_t group = 0; group < kGroupHeads.size(); ++group) {
+    const HWND head = Flag(kGroupHeads[group]), box = Group(static_cast<int>(group));
+    EXPECT_EQ(GetParent(head), GetParent(box)) << kGroupHeads[group] << " stands beside its box, not in it";
+  }
+  Press(IDCANCEL);
+  WaitClosed();
 }
 
 // A save that fails shows why, and the dialog stays with what the user typed.

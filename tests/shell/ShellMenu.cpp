@@ -37,8 +37,6 @@ HRESULT ShellMenu::Invoke(LPCSTR verb, HWND owner) {
   return menu_->InvokeCommand(&command);
 }
 
-void ShellMenu::Release() {
-  menu_.reset();
-}
+void ShellMenu::Release() { menu_.reset(); }
 
 }  // namespace fernstow::test

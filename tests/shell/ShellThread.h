@@ -24,7 +24,7 @@ struct Pick {
 struct WindowSeen {
   std::wstring clockAtFirstShow;
   HRESULT canUnloadWhileRunning = E_FAIL;  // DllCanUnloadNow as the job logged its first names
-  std::vector<std::wstring> log;        // the log's lines as the window closes
+  std::vector<std::wstring> log;           // the log's lines as the window closes
 };
 
 class ShellThread {

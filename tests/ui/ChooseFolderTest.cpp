@@ -53,9 +53,7 @@ class Browsing {
   HTREEITEM Desktop() const { return Next(tree_, nullptr, TVGN_ROOT); }
   bool OkEnabled() const { return IsWindowEnabled(GetDlgItem(dialog_, IDOK)); }
 
-  bool Select(const TreePath& path) {
-    return SelectInBrowser(dialog_, path);
-  }
+  bool Select(const TreePath& path) { return SelectInBrowser(dialog_, path); }
   void Click(int button) {
     PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog_, button)));

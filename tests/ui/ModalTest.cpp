@@ -51,8 +51,8 @@ TEST(Modal, EndModalEnablesTheOthersBeforeTheWindowGoes) {
   std::atomic<HWND> modal = nullptr;
   WindowThread thread([&] {
     owner = TopLevel(L"owner");
-    const HWND window = CreateWindowExW(0, L"STATIC", L"modal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, owner, nullptr,
-                                        nullptr, nullptr);
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", L"modal", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, owner, nullptr, nullptr, nullptr);
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Ending));
     modal = window;
     ui::RunModal(window);

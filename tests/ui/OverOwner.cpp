@@ -6,8 +6,8 @@ namespace fernstow::test {
 
 OverOwner::OverOwner(ShowModalFunction showModal, const wchar_t* className)
     : thread_([this, showModal] {
-        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 100, 713, 580,
-                                 nullptr, nullptr, nullptr, nullptr);
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 100, 713, 580, nullptr,
+                                 nullptr, nullptr, nullptr);
         showModal(owner_);
         ownerEnabledAfter_ = IsWindowEnabled(owner_);
         DestroyWindow(owner_);
