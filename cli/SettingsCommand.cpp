@@ -44,13 +44,14 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
 }  // namespace
 
 int SettingsCommand(const std::vector<std::string>& args) {
-  LoadSettings();
+  const bool loaded = LoadSettings();
   if (args.empty()) {
     WriteSettings(Cfg, [](const std::string& key, const std::string& value) {
       std::printf("%s=%s\n", key.c_str(), Printable(value).c_str());
     });
     return kSuccess;
   }
+  if (!loaded) return kFailure;  // a file that could not be read is never replaced
   TCfg changed = Cfg;
   for (const auto& assignment : args)
     if (const std::string why = Assign(changed, assignment); !why.empty()) return BadUsage(why);

@@ -56,11 +56,14 @@ void WriteSettings(const TCfg& cfg,
 
 void SetSettingsNotifier(std::function<void(const std::string&)> notify) { Notifier() = std::move(notify); }
 
-void LoadSettings() { LoadSettings(Cfg); }
+bool LoadSettings() { return LoadSettings(Cfg); }
 
-void LoadSettings(TCfg& cfg) {
+bool LoadSettings(TCfg& cfg) {
   const auto files = platform::LocateSettings(kSettingsFileName);
-  if (!files) return Notifier()(ko::kCannotReadSettings);
+  if (!files) {
+    Notifier()(ko::kCannotReadSettings);
+    return true;  // no file to lose
+  }
   const bool own = platform::LookUp(files->user).has_value();
   const std::string& path = own || files->machine.empty() ? files->user : files->machine;
   try {
@@ -68,7 +71,9 @@ void LoadSettings(TCfg& cfg) {
   } catch (const IniFileError& error) {
     cfg = DefaultCfg();  // never weaker than a first start: the rules stay on
     Notifier()(std::string(ko::kCannotReadSettings) + "\n" + error.what());
+    return false;
   }
+  return true;
 }
 
 bool SaveSettings() { return SaveSettings(Cfg); }

@@ -18,9 +18,11 @@ class SettingsWriteError : public Error {
 
 // Reloads Cfg from the settings file; defaults where the file or a key is missing. Tells the
 // user when there is no place for the file (Cfg is kept) or it cannot be read (the defaults).
-void LoadSettings();
+// False when a file is there but could not be read: what is loaded then is not the user's, and
+// saving it would replace theirs.
+bool LoadSettings();
 // The same for a record of the caller's own, such as a handler's on one of Explorer's threads.
-void LoadSettings(TCfg& cfg);
+bool LoadSettings(TCfg& cfg);
 // Writes every key of Cfg, one write each, in key order; stops with SettingsWriteError at the
 // first key it cannot write. Tells the user, writes nothing and returns false when there is no
 // place for the file.

@@ -9,7 +9,7 @@ namespace {
 
 // Where the parts sit in the client area as designed, at 96 pixels per inch. The text box keeps
 // its distance from every edge; the button from the right and bottom ones.
-constexpr SIZE kClient{601, 637};
+constexpr SIZE kClient{601, 637}, kLeast{240, 160};
 constexpr Place kMemoAt{8, 8, 585, 583}, kButtonAt{496, 598, 97, 25};
 constexpr COLORREF kMemoColour = RGB(227, 238, 251);
 
@@ -59,6 +59,14 @@ LRESULT TFormHelp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) Arrange();
       return 0;
+    case WM_GETMINMAXINFO: {
+      // Never smaller than a few lines of the text and the button beside them.
+      RECT least{0, 0, Scaled(kLeast.cx), Scaled(kLeast.cy)};
+      AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:  // what a read-only edit asks its colours by
       if (reinterpret_cast<HWND>(lParam) != memo_) break;
       SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));

@@ -83,7 +83,9 @@ void TFormSetup::ShowModal(HWND owner) {
   ThemedScope themed;  // the themed classes are the ones registered while the module's manifest is active
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  TFormSetup form;
+  TCfg loaded = DefaultCfg();  // kept when there is no place for a settings file
+  if (!LoadSettings(loaded)) return;
+  TFormSetup form(loaded);
   form.ShowModalOver(owner, kClassName, ko::kSetupCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                      WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
 }
@@ -103,9 +105,7 @@ void TFormSetup::FormCreate(HWND) {
   MakeExclusionPage(pages_[0]);
   MakeOptionsPage(pages_[1]);
   MakeButtons();
-  TCfg cfg = DefaultCfg();  // kept when there is no place for a settings file
-  LoadSettings(cfg);
-  ShowSettings(cfg);
+  ShowSettings(loaded_);
   UpdateGroups();
   ShowPage(0);
   Focus(tabs_);

@@ -15,7 +15,9 @@ namespace fernstow::ui {
 
 class TFormSetup : private ModalForm {
  public:
-  // Opens the dialog over the windows of this thread and returns once it has closed.
+  // Opens the dialog over the windows of this thread and returns once it has closed. A settings
+  // file that cannot be read is told about, and the dialog stays closed: nothing could be shown
+  // of it, and Apply would replace it.
   static void ShowModal(HWND owner);
   static constexpr wchar_t kClassName[] = L"FernstowSetup";
 
@@ -25,7 +27,7 @@ class TFormSetup : private ModalForm {
   enum Control : int { kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kFirstGroup = 1300 };
 
  private:
-  TFormSetup() = default;
+  explicit TFormSetup(const TCfg& loaded) : loaded_(loaded) {}
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Layout(const RECT& frame) override;
 
@@ -57,6 +59,7 @@ class TFormSetup : private ModalForm {
   Font font_, titleFont_;
   platform::Owned<HBRUSH, &DeleteObject> folderBrush_;
   ImageList glyph_;
+  TCfg loaded_;  // what the dialog shows when it opens
 };
 
 }  // namespace fernstow::ui

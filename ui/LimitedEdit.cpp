@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "WindowText.h"
@@ -83,12 +84,13 @@ class OpenClipboardScope {
   BOOL open_;
 };
 
-// The clipboard's text up to its first line end, as a one-line edit pastes it.
-std::wstring ClipboardLine(HWND edit) {
+// The clipboard's text up to its first line end, as a one-line edit pastes it; nothing when the
+// clipboard holds no text.
+std::optional<std::wstring> ClipboardLine(HWND edit) {
   const OpenClipboardScope clipboard(edit);
   const HANDLE data = clipboard ? GetClipboardData(CF_UNICODETEXT) : nullptr;
   const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
-  if (!text) return L"";
+  if (!text) return std::nullopt;
   std::wstring line(text);
   GlobalUnlock(data);
   return line.substr(0, line.find_first_of(L"\r\n"));
@@ -100,11 +102,12 @@ void Paste(HWND edit) {
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   kept.erase(start, end - start);
-  const std::string pasted = platform::Narrow(ClipboardLine(edit));
+  const std::optional<std::wstring> line = ClipboardLine(edit);
+  if (!line) return;
+  const std::string pasted = platform::Narrow(*line);
   const std::string fitting = FittingPart(platform::Narrow(kept), pasted);
   if (fitting.size() < pasted.size()) MessageBeep(MB_OK);
-  if (!fitting.empty())
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(platform::Wide(fitting).c_str()));
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(platform::Wide(fitting).c_str()));
 }
 
 // Nothing may unwind through the system's dispatch: a failure leaves the text as it was.

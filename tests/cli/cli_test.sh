@@ -36,6 +36,9 @@ printf '[cfg]\nVC=0\0binary' >"$XDG_CONFIG_HOME/fernstow/Fernstow.ini"
 check "an unreadable settings file leaves the defaults" "VC=1" "$("$fernstow" settings 2>"$work/err" | grep '^VC=')"
 check "the notice comes line by line" "fernstow: ini를 읽기 위해 만들수 없어요" "$(head -1 "$work/err")"
 grep -q 'holds bytes that are no text' "$work/err"; check "the notice says why" 0 $?
+unreadable=$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")
+"$fernstow" settings Ext=bak 2>/dev/null; check "a change over an unreadable file exits 1" 1 $?
+check "the unreadable file is not replaced" "$unreadable" "$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
 cp "$work/kept.ini" "$XDG_CONFIG_HOME/fernstow/Fernstow.ini"
 
 mkdir -p "$work/proj/Alpha" "$work/proj/Beta"

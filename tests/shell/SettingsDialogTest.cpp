@@ -285,6 +285,9 @@ TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole
     EXPECT_EQ(TextOf(edit), std::wstring(99, L'a') + L"b");
 
     SelectAll(edit);
+    SetClipboard(L"\r\nthe second line");  // a first line that is empty replaces the selection
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(edit), L"");
     Type(edit, std::wstring(92, L'a'));
     SetClipboard(L"한글 파일\r\nsecond line");
     SendMessageW(edit, WM_PASTE, 0, 0);
@@ -335,6 +338,30 @@ TEST_F(SettingsDialog, LaidOutAsDesigned) {
   }
   Press(IDCANCEL);
   WaitClosed();
+}
+
+// A settings file that cannot be read is told about, and the dialog stays closed: Apply would
+// replace the user's settings with what could be shown, the defaults.
+TEST_F(SettingsDialog, AnUnreadableFileIsToldAndNotReplaced) {
+  const std::string unreadable("[cfg]\r\nExt=bak\r\n\0\x01 bytes that are no text", 35);
+  std::filesystem::create_directories(FsPath(File()).parent_path());
+  std::ofstream(FsPath(File()), std::ios::binary) << unreadable;
+  shell_ = std::make_unique<WindowThread>([this] {
+    ShellMenu menu;
+    menu.Select({Alpha()});
+    menu.Build();  // tells it once
+    invoked_ = menu.InvokeOffset(0);
+  });
+  for (const char* when : {"building the menu", "opening the dialog"}) {
+    const HWND box = WaitForWindow(shell_->Id(), L"#32770");
+    ASSERT_TRUE(box) << when;
+    EXPECT_EQ(BoxText(box).find(platform::Wide(ko::kCannotReadSettings)), 0u) << when;
+    ClickOk(box);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  }
+  WaitClosed();
+  EXPECT_TRUE(ThreadWindows(shell_->Id(), TFormSetup::kClassName).empty());
+  EXPECT_EQ(ReadFile(File()), unreadable);
 }
 
 // A save that fails shows why, and the dialog stays with what the user typed.

@@ -95,5 +95,14 @@ TEST_F(FormHelp, TextGrowsWithTheWindowAndTheButtonStaysInTheCorner) {
   EXPECT_EQ(client.right - buttonBefore.right, MulDiv(8, ScreenDpi(), 96));
 }
 
+// Shrunk as far as it goes, the window keeps the button whole and a few lines of text.
+TEST_F(FormHelp, NeverShrinksBelowTheButtonAndAFewLines) {
+  SetWindowPos(help_.Window(), nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client;
+  GetClientRect(help_.Window(), &client);
+  EXPECT_GE(client.right, MulDiv(240, ScreenDpi(), 96) - 1);
+  EXPECT_GE(client.bottom, MulDiv(160, ScreenDpi(), 96) - 1);
+}
+
 }  // namespace
 }  // namespace fernstow::test
