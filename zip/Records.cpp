@@ -44,9 +44,14 @@ void Fields(R& r, F&& f) {
     f(r.Signature), f(r.VersionMadeBy), f(r.VersionNeeded), f(r.Flags), f(r.Method), f(r.Time), f(r.Date);
     f(r.Crc32), f(r.CompressedSize), f(r.UncompressedSize), f(r.NameLength), f(r.ExtraLength);
     f(r.CommentLength), f(r.DiskStart), f(r.InternalAttributes), f(r.ExternalAttributes), f(r.LocalHeaderOffset);
-  } else {
+  } else if constexpr (std::is_same_v<std::remove_const_t<R>, TEndRecord>) {
     f(r.Signature), f(r.ThisDisk), f(r.DirectoryDisk), f(r.EntriesOnDisk), f(r.TotalEntries);
     f(r.DirectorySize), f(r.DirectoryOffset), f(r.CommentLength);
+  } else if constexpr (std::is_same_v<std::remove_const_t<R>, TZip64EndRecord>) {
+    f(r.Signature), f(r.RecordSize), f(r.VersionMadeBy), f(r.VersionNeeded), f(r.ThisDisk), f(r.DirectoryDisk);
+    f(r.EntriesOnDisk), f(r.TotalEntries), f(r.DirectorySize), f(r.DirectoryOffset);
+  } else {
+    f(r.Signature), f(r.EndDisk), f(r.EndOffset), f(r.TotalDisks);
   }
 }
 
@@ -64,21 +69,40 @@ std::string FixedBytes(const R& r) {
   return w.Take();
 }
 
-}  // namespace
-
-std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  Reader(bytes.substr(at, 4))(value);
+template <typename T>
+T ReadNumber(std::string_view bytes, std::size_t at) {
+  T value = 0;
+  Reader(bytes.substr(at, sizeof(T)))(value);
   return value;
 }
+
+template <typename T>
+std::string AppendedNumber(T value) {
+  Writer w;
+  w(value);
+  return w.Take();
+}
+
+}  // namespace
+
+std::uint16_t ReadU16(std::string_view bytes, std::size_t at) { return ReadNumber<std::uint16_t>(bytes, at); }
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) { return ReadNumber<std::uint32_t>(bytes, at); }
+std::uint64_t ReadU64(std::string_view bytes, std::size_t at) { return ReadNumber<std::uint64_t>(bytes, at); }
+
+void AppendU16(std::string& bytes, std::uint16_t value) { bytes += AppendedNumber(value); }
+void AppendU64(std::string& bytes, std::uint64_t value) { bytes += AppendedNumber(value); }
 
 TLocalFile LocalFromBytes(std::string_view fixed) { return FromBytes<TLocalFile>(fixed); }
 TCentralDirectoryFile CentralFromBytes(std::string_view fixed) { return FromBytes<TCentralDirectoryFile>(fixed); }
 TEndRecord EndFromBytes(std::string_view fixed) { return FromBytes<TEndRecord>(fixed); }
+TZip64EndRecord Zip64EndFromBytes(std::string_view fixed) { return FromBytes<TZip64EndRecord>(fixed); }
+TZip64Locator LocatorFromBytes(std::string_view fixed) { return FromBytes<TZip64Locator>(fixed); }
 
 std::string ToBytes(const TLocalFile& r) { return FixedBytes(r) + r.FileName + r.Extra; }
 std::string ToBytes(const TCentralDirectoryFile& r) { return FixedBytes(r) + r.FileName + r.Extra + r.Comment; }
 std::string ToBytes(const TEndRecord& r) { return FixedBytes(r); }
+std::string ToBytes(const TZip64EndRecord& r) { return FixedBytes(r); }
+std::string ToBytes(const TZip64Locator& r) { return FixedBytes(r); }
 
 std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r) {
   return kCentralFixedSize + r.NameLength + r.ExtraLength + r.CommentLength;

@@ -1,5 +1,6 @@
 #pragma once
-// The records of a ZIP file: local header, central directory header, end of central directory.
+// The records of a ZIP file: local header, central directory header, end of central directory,
+// and the ZIP64 end record and its locator.
 // All numbers are little-endian on disk.
 #include <cstdint>
 #include <string>
@@ -14,6 +15,11 @@ inline constexpr std::size_t kLocalFixedSize = 30;
 inline constexpr std::size_t kCentralFixedSize = 46;
 inline constexpr std::size_t kEndSize = 22;
 inline constexpr std::uint16_t kVersion = 20;
+inline constexpr std::uint16_t kZip64Version = 45;
+inline constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
+inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
+inline constexpr std::size_t kZip64EndSize = 56;
+inline constexpr std::size_t kZip64LocatorSize = 20;
 inline constexpr std::uint16_t kUtf8NameFlag = 0x0800;
 inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 
@@ -42,19 +48,42 @@ struct TEndRecord {
   std::uint16_t CommentLength = 0;
 };
 
+struct TZip64EndRecord {
+  std::uint32_t Signature = 0;
+  std::uint64_t RecordSize = 0;  // the bytes after this field
+  std::uint16_t VersionMadeBy = 0, VersionNeeded = 0;
+  std::uint32_t ThisDisk = 0, DirectoryDisk = 0;
+  std::uint64_t EntriesOnDisk = 0, TotalEntries = 0, DirectorySize = 0, DirectoryOffset = 0;
+};
+
+struct TZip64Locator {
+  std::uint32_t Signature = 0, EndDisk = 0;
+  std::uint64_t EndOffset = 0;
+  std::uint32_t TotalDisks = 0;
+};
+
 inline constexpr std::uint32_t kDescriptorSignature = 0x08074B50;
 
-// The little-endian 32-bit number at `at` of `bytes`, which must hold it.
+// The little-endian 16-, 32- or 64-bit number at `at` of `bytes`, which must hold it.
+std::uint16_t ReadU16(std::string_view bytes, std::size_t at);
 std::uint32_t ReadU32(std::string_view bytes, std::size_t at);
+std::uint64_t ReadU64(std::string_view bytes, std::size_t at);
+// `value` in little-endian order behind `bytes`.
+void AppendU16(std::string& bytes, std::uint16_t value);
+void AppendU64(std::string& bytes, std::uint64_t value);
 
 // The fixed part of each record from its bytes (which must be long enough), and back.
 TLocalFile LocalFromBytes(std::string_view fixed);
 TCentralDirectoryFile CentralFromBytes(std::string_view fixed);
 TEndRecord EndFromBytes(std::string_view fixed);
+TZip64EndRecord Zip64EndFromBytes(std::string_view fixed);
+TZip64Locator LocatorFromBytes(std::string_view fixed);
 // The whole record: fixed part, then name, extra field (and comment).
 std::string ToBytes(const TLocalFile& r);
 std::string ToBytes(const TCentralDirectoryFile& r);
 std::string ToBytes(const TEndRecord& r);
+std::string ToBytes(const TZip64EndRecord& r);
+std::string ToBytes(const TZip64Locator& r);
 
 // The bytes of a central record with its name, extra field and comment.
 std::uint64_t CentralRecordSize(const TCentralDirectoryFile& r);
