@@ -1,0 +1,76 @@
+// The ZIP64 extended information field: only the values that reach 0xFFFFFFFF go into it, in the
+// format's order, with their 32-bit fields all ones; and they are read back from it.
+#include "zip/Zip64.h"
+
+#include <gtest/gtest.h>
+
+#include "support/Hex.h"
+
+namespace fernstow {
+namespace {
+
+using test::Hex;
+
+constexpr std::uint64_t kLimit = 0xFFFFFFFF;
+
+TEST(Zip64, TheCentralRecordHoldsExactlyTheOverflowedValues) {
+  struct Case {
+    const char* what;
+    WideValues values;
+    std::uint32_t uncompressed, compressed, offset;
+    std::uint16_t versionNeeded;
+    const char* extra;
+  } cases[] = {
+      {"all below the limit", {kLimit - 1, 5, 7}, 0xFFFFFFFE, 5, 7, 20, ""},
+      {"the offset reaches it", {1, 2, kLimit}, 1, 2, 0xFFFFFFFF, 45, "01 00 08 00 FF FF FF FF 00 00 00 00"},
+      {"the uncompressed size passes it", {1ull << 32, 3, 4}, 0xFFFFFFFF, 3, 4, 45,
+       "01 00 08 00 00 00 00 00 01 00 00 00"},
+      {"all three, in their order", {1ull << 33, 1ull << 32, 1ull << 34}, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 45,
+       "01 00 18 00 00 00 00 00 02 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 04 00 00 00"},
+  };
+  for (const auto& c : cases) {
+    TCentralDirectoryFile r;
+    r.VersionNeeded = 20;
+    SetWide(r, c.values);
+    EXPECT_EQ(r.UncompressedSize, c.uncompressed) << c.what;
+    EXPECT_EQ(r.CompressedSize, c.compressed) << c.what;
+    EXPECT_EQ(r.LocalHeaderOffset, c.offset) << c.what;
+    EXPECT_EQ(r.VersionNeeded, c.versionNeeded) << c.what;
+    EXPECT_EQ(Hex(r.Extra), c.extra) << c.what;
+    EXPECT_EQ(r.ExtraLength, r.Extra.size()) << c.what;
+    const auto read = ReadWide(r);
+    ASSERT_TRUE(read) << c.what;
+    EXPECT_EQ(read->uncompressed, c.values.uncompressed) << c.what;
+    EXPECT_EQ(read->compressed, c.values.compressed) << c.what;
+    EXPECT_EQ(read->offset, c.values.offset) << c.what;
+  }
+}
+
+TEST(Zip64, OtherExtraFieldsStayAndTheFieldGoesWhenNoLongerNeeded) {
+  TCentralDirectoryFile r;
+  r.Extra = std::string("\x55\x54\x01\x00\x07", 5);
+  SetWide(r, {1, 2, 1ull << 32});
+  EXPECT_EQ(Hex(r.Extra), "55 54 01 00 07 01 00 08 00 00 00 00 00 01 00 00 00");
+  SetWide(r, {1, 2, 3});
+  EXPECT_EQ(Hex(r.Extra), "55 54 01 00 07");
+  EXPECT_EQ(r.ExtraLength, 5);
+}
+
+TEST(Zip64, ALocalHeaderMakesRoomForBothSizesWhenTheDataMayReachTheLimit) {
+  EXPECT_FALSE(LocalNeedsZip64(1ull << 20));
+  EXPECT_FALSE(LocalNeedsZip64(0xF0000000));
+  EXPECT_TRUE(LocalNeedsZip64(kLimit - 1));
+  EXPECT_TRUE(LocalNeedsZip64(5ull << 30));
+  TLocalFile local;
+  local.VersionNeeded = 20;
+  MakeLocalZip64(local);
+  SetLocalSizes(local, 5ull << 30, 1ull << 32);
+  EXPECT_EQ(local.VersionNeeded, 45);
+  EXPECT_EQ(local.UncompressedSize, 0xFFFFFFFF);
+  EXPECT_EQ(local.CompressedSize, 0xFFFFFFFF);
+  EXPECT_EQ(Hex(local.Extra), "01 00 10 00 00 00 00 40 01 00 00 00 00 00 00 00 01 00 00 00");
+  EXPECT_EQ(local.ExtraLength, 20);
+}
+
+}  // namespace
+}  // namespace fernstow

@@ -1,0 +1,105 @@
+#include "Zip64.h"
+
+#include <string_view>
+
+#include "Deflater.h"
+
+namespace fernstow {
+namespace {
+
+constexpr std::uint16_t kZip64FieldId = 0x0001;
+constexpr std::size_t kFieldHeader = 4;
+
+struct FieldPlace {
+  std::size_t at = 0, size = 0;  // the whole field, its header included
+};
+
+// Where the ZIP64 field lies in `extra`; nullopt when there is none or the fields are cut short.
+std::optional<FieldPlace> FindZip64Field(std::string_view extra) {
+  for (std::size_t at = 0; at + kFieldHeader <= extra.size();) {
+    const std::size_t size = kFieldHeader + ReadU16(extra, at + 2);
+    if (at + size > extra.size()) return std::nullopt;
+    if (ReadU16(extra, at) == kZip64FieldId) return FieldPlace{at, size};
+    at += size;
+  }
+  return std::nullopt;
+}
+
+std::string Zip64Field(const std::string& values) {
+  std::string field;
+  AppendU16(field, kZip64FieldId);
+  AppendU16(field, static_cast<std::uint16_t>(values.size()));
+  return field + values;
+}
+
+void RemoveZip64Field(std::string& extra) {
+  if (const auto place = FindZip64Field(extra)) extra.erase(place->at, place->size);
+}
+
+std::uint32_t Narrow(std::uint64_t value) { return value >= kAllOnes32 ? kAllOnes32 : static_cast<std::uint32_t>(value); }
+
+}  // namespace
+
+std::optional<WideValues> ReadWide(const TCentralDirectoryFile& r) {
+  WideValues values{r.UncompressedSize, r.CompressedSize, r.LocalHeaderOffset};
+  if (!UsesZip64(r)) return values;
+  const auto place = FindZip64Field(r.Extra);
+  if (!place) return std::nullopt;
+  const std::string_view data = std::string_view(r.Extra).substr(place->at + kFieldHeader, place->size - kFieldHeader);
+  std::size_t at = 0;
+  for (std::uint64_t* value : {&values.uncompressed, &values.compressed, &values.offset}) {
+    if (*value != kAllOnes32) continue;
+    if (at + 8 > data.size()) return std::nullopt;
+    *value = ReadU64(data, at);
+    at += 8;
+  }
+  return values;
+}
+
+WideValues Wide(const TCentralDirectoryFile& r) {
+  return ReadWide(r).value_or(WideValues{r.UncompressedSize, r.CompressedSize, r.LocalHeaderOffset});
+}
+
+bool UsesZip64(const TCentralDirectoryFile& r) {
+  return r.UncompressedSize == kAllOnes32 || r.CompressedSize == kAllOnes32 || r.LocalHeaderOffset == kAllOnes32;
+}
+
+void SetWide(TCentralDirectoryFile& r, const WideValues& values) {
+  r.UncompressedSize = Narrow(values.uncompressed);
+  r.CompressedSize = Narrow(values.compressed);
+  r.LocalHeaderOffset = Narrow(values.offset);
+  std::string wide;
+  for (const std::uint64_t value : {values.uncompressed, values.compressed, values.offset})
+    if (value >= kAllOnes32) AppendU64(wide, value);
+  RemoveZip64Field(r.Extra);
+  if (!wide.empty()) {
+    r.Extra += Zip64Field(wide);
+    if (r.VersionNeeded < kZip64Version) r.VersionNeeded = kZip64Version;
+  }
+  r.ExtraLength = static_cast<std::uint16_t>(r.Extra.size());
+}
+
+bool LocalNeedsZip64(std::uint64_t length) { return DeflateBound(length) >= kAllOnes32; }
+
+void MakeLocalZip64(TLocalFile& local) {
+  RemoveZip64Field(local.Extra);
+  local.Extra += Zip64Field(std::string(16, '\0'));
+  local.ExtraLength = static_cast<std::uint16_t>(local.Extra.size());
+  local.VersionNeeded = kZip64Version;
+}
+
+void SetLocalSizes(TLocalFile& local, std::uint64_t uncompressed, std::uint64_t compressed) {
+  const auto place = FindZip64Field(local.Extra);
+  if (!place) {
+    local.UncompressedSize = static_cast<std::uint32_t>(uncompressed);
+    local.CompressedSize = static_cast<std::uint32_t>(compressed);
+    return;
+  }
+  local.UncompressedSize = local.CompressedSize = kAllOnes32;
+  std::string sizes;
+  AppendU64(sizes, uncompressed);
+  AppendU64(sizes, compressed);
+  local.Extra.replace(place->at + kFieldHeader, sizes.size(), sizes);
+}
+
+}  // namespace fernstow
