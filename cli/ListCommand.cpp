@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "lang/English.h"
 #include "text/Printable.h"
+#include "zip/Zip64.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow::cli {
@@ -37,8 +38,9 @@ int ListCommand(const std::vector<std::string>& args) {
     const TZipArcEntriesEntry& e = entries[i];
     const TCentralDirectoryFile& r = e.CentralRecord;
     const platform::DateTime& d = e.Date;
-    std::printf("%s\t%u\t%u\t%u\t%08X\t%04d-%02d-%02d %02d:%02d:%02d\t%X\n", Printable(e.Name()).c_str(), r.Method,
-                r.CompressedSize, r.UncompressedSize, r.Crc32, d.year, d.month, d.day, d.hour, d.minute, d.second,
+    const WideValues sizes = Wide(r);
+    std::printf("%s\t%u\t%llu\t%llu\t%08X\t%04d-%02d-%02d %02d:%02d:%02d\t%X\n", Printable(e.Name()).c_str(), r.Method,
+                static_cast<unsigned long long>(sizes.compressed), static_cast<unsigned long long>(sizes.uncompressed), r.Crc32, d.year, d.month, d.day, d.hour, d.minute, d.second,
                 r.ExternalAttributes);
   }
   std::printf("%s\n", en::EntryCount(entries.Count()).c_str());

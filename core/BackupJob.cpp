@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
+#include "zip/Zip64.h"
 #include "zip/ZipArc.h"
 #include "lang/English.h"
 
@@ -138,8 +139,8 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
     const std::optional<TPreparedData> prepared = compressor.Take(i);
     const TZipArcEntriesEntry* entry = AddOne(arc, admitted.files[i], admitted.names[i], prepared ? &*prepared : nullptr);
     if (!entry) continue;
-    progress_.bytesRead += entry->CentralRecord.UncompressedSize;
-    progress_.bytesWritten = arc.EndRecord().DirectoryOffset;
+    progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
+    progress_.bytesWritten = arc.DirectoryOffset();
   }
   batch.End();
   progress_.taken = admitted.excluded + admitted.files.size();

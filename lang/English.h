@@ -54,11 +54,7 @@ inline constexpr char kPartUnread[] =
 inline constexpr char kCommentTooLong[] = "The archive comment is longer than 65,535 bytes";
 inline constexpr char kDataCutShort[] = "The archive ends inside an entry's data";
 inline constexpr char kDirectoryBeyondEnd[] = "The archive's directory lies beyond its end: nothing can be added";
-inline std::string TooManyEntries(const std::string& name) {
-  return "The archive cannot hold more than 65,535 entries: " + name;
-}
 inline std::string NameTooLong(const std::string& name) { return "The name is too long for the archive: " + name; }
-inline std::string PastFourGiB(const std::string& name) { return "The archive would pass 4 GiB with " + name; }
 inline std::string NoDosDate(const std::string& name) { return "The time of " + name + " is no date the archive can hold"; }
 
 // The backup job.

@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "Crc32.h"
+#include "Zip64.h"
 
 namespace fernstow {
 namespace {
 
 // The local record's CRC and sizes once the data is known; a file that became empty is stored.
-void Settle(TLocalFile& local, const DeflateResult& r) {
-  local.Crc32 = r.crc;
-  local.CompressedSize = static_cast<std::uint32_t>(r.written);
-  local.UncompressedSize = static_cast<std::uint32_t>(r.read);
-  if (r.read == 0) local.Method = 0, local.Crc32 = 0, local.CompressedSize = 0;
+DataSizes Settle(TLocalFile& local, const DeflateResult& r) {
+  const DataSizes sizes{r.read, r.read == 0 ? 0 : r.written};
+  local.Crc32 = r.read == 0 ? 0 : r.crc;
+  if (r.read == 0) local.Method = 0;
+  SetLocalSizes(local, sizes.uncompressed, sizes.compressed);
+  return sizes;
 }
 
 }  // namespace
@@ -23,39 +25,42 @@ std::uint64_t EntrySource::Length() const {
   return stream->Size() - std::min(stream->Size(), stream->Position());
 }
 
-void EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source,
+DataSizes EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source,
                         std::uint64_t length, int level, const OnCompressed& progress) {
   if (source.prepared) {
     // Data compressed before its turn raises the progress its compression gave.
     for (const std::uint64_t consumed : source.prepared->progress) progress(consumed, source.prepared->length);
-    Settle(local, source.prepared->result);
+    const DataSizes sizes = Settle(local, source.prepared->result);
     out.Seek(offset);
-    out.Write(ToBytes(local) + source.prepared->bytes.substr(0, local.CompressedSize));
-  } else if (source.stored) {
+    out.Write(ToBytes(local) + source.prepared->bytes.substr(0, sizes.compressed));
+    return sizes;
+  }
+  if (source.stored) {
     // A link's target is kept as it is.
     const std::string& data = *source.stored;
     local.Crc32 = data.empty() ? 0 : Crc32(0, data.data(), data.size());
-    local.CompressedSize = local.UncompressedSize = static_cast<std::uint32_t>(data.size());
+    SetLocalSizes(local, data.size(), data.size());
     out.Seek(offset);
     out.Write(ToBytes(local) + data);
-  } else {
-    WriteStreamed(out, offset, local, *source.stream, length, level, progress);
+    return {data.size(), data.size()};
   }
+  return WriteStreamed(out, offset, local, *source.stream, length, level, progress);
 }
 
 // A small entry goes out in one write with its final header; a larger one is preceded by a
 // provisional header, rewritten at the end.
-void EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data,
+DataSizes EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data,
                                 std::uint64_t length, int level, const OnCompressed& progress) {
   out.Seek(offset);
   if (length == 0) {
     out.Write(ToBytes(local));
-    return;
+    return {};
   }
   bool headerOut = false;
+  DataSizes sizes;
   const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult* last) {
     if (last && !headerOut) {
-      Settle(local, *last);
+      sizes = Settle(local, *last);
       out.Write(ToBytes(local) + std::string(reinterpret_cast<const char*>(bytes), size));
       return;
     }
@@ -63,12 +68,13 @@ void EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& 
     headerOut = true;
     out.Write(bytes, size);
     if (!last) return;
-    Settle(local, *last);
+    sizes = Settle(local, *last);
     out.Seek(offset);
     out.Write(ToBytes(local));
   };
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
   deflater_->Run(data, length, level, sink, [&](std::uint64_t consumed) { progress(consumed, length); });
+  return sizes;
 }
 
 }  // namespace fernstow

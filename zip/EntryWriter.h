@@ -21,19 +21,24 @@ struct EntrySource {
   std::uint64_t Length() const;
 };
 
+// What an entry's data became.
+struct DataSizes {
+  std::uint64_t uncompressed = 0, compressed = 0;
+};
+
 // Compression progress: input taken so far, and the entry's size.
 using OnCompressed = std::function<void(std::uint64_t consumed, std::uint64_t total)>;
 
 class EntryWriter {
  public:
-  // Writes `local` and the entry's data at `offset`, settling the CRC and sizes in `local`. A
-  // stream's `length` bytes are compressed at zlib `level`; progress comes for every full output
-  // buffer.
-  void Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, std::uint64_t length,
+  // Writes `local` and the entry's data at `offset`, settling the CRC and sizes in `local`, and
+  // gives the sizes. A stream's `length` bytes are compressed at zlib `level`; progress comes for
+  // every full output buffer.
+  DataSizes Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, std::uint64_t length,
              int level, const OnCompressed& progress);
 
  private:
-  void WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
+  DataSizes WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
                      int level, const OnCompressed& progress);
 
   std::unique_ptr<Deflater> deflater_;  // made at the first compressed entry, then reused

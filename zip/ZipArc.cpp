@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Zip64.h"
 #include "ZipNames.h"
 #include "ZipReading.h"
 #include "platform/FileSystem.h"
@@ -151,7 +152,7 @@ void TZipArc::RequireWritable() const {
 // can, and the error goes on.
 void TZipArc::WriteDirectory() {
   try {
-    WriteDirectoryAt(directory_.End().DirectoryOffset);
+    WriteDirectoryAt(directory_.Offset());
   } catch (...) {
     Salvage();
     throw;
@@ -161,9 +162,9 @@ void TZipArc::WriteDirectory() {
 // Writes the directory at `offset`. Entries whose local records lie at or past `offset` are
 // dropped first, and the file cut there, so that a full disk gets back their room.
 void TZipArc::WriteDirectoryAt(std::uint64_t offset) {
-  if (offset < directory_.End().DirectoryOffset) {
+  if (offset < directory_.Offset()) {
     for (std::string& name : directory_.DropFrom(offset)) dropped_.push_back(std::move(name));
-    directory_.End().DirectoryOffset = static_cast<std::uint32_t>(offset);
+    directory_.SetOffset(offset);
     stream_->SetSize(offset);
   }
   directoryPending_ = true;
@@ -177,12 +178,12 @@ void TZipArc::WriteDirectoryAt(std::uint64_t offset) {
 bool TZipArc::Salvage() noexcept {
   if (!stream_) return false;
   std::vector<std::uint64_t> starts;  // where each entry's local record begins, in file order
-  for (int i = 0; i < directory_.Count(); ++i) starts.push_back(directory_[i].CentralRecord.LocalHeaderOffset);
+  for (int i = 0; i < directory_.Count(); ++i) starts.push_back(Wide(directory_[i].CentralRecord).offset);
   std::sort(starts.begin(), starts.end());
   for (std::size_t drop = 0;; drop = drop == 0 ? 1 : drop * 2) {
     const std::size_t keep = starts.size() - std::min(drop, starts.size());
     try {
-      WriteDirectoryAt(keep == starts.size() ? directory_.End().DirectoryOffset : starts[keep]);
+      WriteDirectoryAt(keep == starts.size() ? directory_.Offset() : starts[keep]);
       return true;
     } catch (const std::exception&) {
       // The first failure is the one reported; each retry keeps fewer entries.

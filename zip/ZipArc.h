@@ -127,7 +127,8 @@ class TZipArc {
   // archive is open. A comment longer than 65,535 bytes is refused.
   void SetComment(const std::vector<std::string>& lines);
   std::vector<std::string> FileNames() const;
-  const TEndRecord& EndRecord() const { return directory_.End(); }
+  // Where the central directory begins: the bytes of the local records before it.
+  std::uint64_t DirectoryOffset() const { return directory_.Offset(); }
 
   TZipSaveMethod SaveMethod = FastSave;
   bool StoreRelativePath = true;
@@ -171,7 +172,7 @@ class TZipArc {
   void Reset();
   TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                                const EntrySource& source);
-  void CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const;
+  void CheckRoom(const std::string& zipName, std::size_t nameSize) const;
   void CloseGap(const TZipArcEntriesEntry& gone);
   void WriteDirectory();
   void WriteDirectoryAt(std::uint64_t offset);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Zip64.h"
+#include "Zip64End.h"
 #include "ZipNames.h"
 
 namespace fernstow {
@@ -36,7 +38,7 @@ void ZipDirectory::Erase(int index) {
 
 std::vector<std::string> ZipDirectory::DropFrom(std::uint64_t offset) {
   std::vector<std::string> names;
-  const auto past = [&](const TZipArcEntriesEntry& e) { return e.CentralRecord.LocalHeaderOffset >= offset; };
+  const auto past = [&](const TZipArcEntriesEntry& e) { return Wide(e.CentralRecord).offset >= offset; };
   for (const TZipArcEntriesEntry& e : entries_)
     if (past(e)) names.push_back(e.Name());
   std::erase_if(entries_, past);
@@ -48,6 +50,7 @@ void ZipDirectory::Clear() {
   entries_.clear();
   Reindex();
   end_ = TEndRecord{};
+  offset_ = 0;
   comment_.clear();
 }
 
@@ -57,20 +60,24 @@ int ZipDirectory::IndexOf(const std::string& zipName) const {
 }
 
 void ZipDirectory::MoveDown(std::uint64_t after, std::uint64_t by) {
-  for (TZipArcEntriesEntry& e : entries_)
-    if (e.CentralRecord.LocalHeaderOffset > after) e.CentralRecord.LocalHeaderOffset -= static_cast<std::uint32_t>(by);
+  for (TZipArcEntriesEntry& e : entries_) {
+    WideValues values = Wide(e.CentralRecord);
+    if (values.offset <= after) continue;
+    values.offset -= std::min(values.offset, by);  // a record overlapping the one gone is damaged anyway
+    SetWide(e.CentralRecord, values);
+  }
+  Reindex();  // a record may have lost its ZIP64 field
 }
 
 void ZipDirectory::Write(TStream& stream) {
   std::string directory;
   directory.reserve(size_);
   for (const TZipArcEntriesEntry& e : entries_) directory += ToBytes(e.CentralRecord);
-  end_.Signature = kEndSignature;
-  end_.EntriesOnDisk = end_.TotalEntries = static_cast<std::uint16_t>(Count());
-  end_.DirectorySize = static_cast<std::uint32_t>(directory.size());
+  const DirectoryPlace place{static_cast<std::uint64_t>(Count()), directory.size(), offset_};
+  SetClassicEnd(end_, place);
   end_.CommentLength = static_cast<std::uint16_t>(comment_.size());
-  stream.Seek(end_.DirectoryOffset);
-  stream.Write(directory + ToBytes(end_) + comment_);
+  stream.Seek(offset_);
+  stream.Write(directory + Zip64EndRecords(place) + ToBytes(end_) + comment_);
   stream.SetSize(stream.Position());
 }
 

@@ -33,6 +33,9 @@ class ZipDirectory {
   bool HasFolder(const std::string& zipName) const { return folders_.contains(zipName); }
   // The central records' bytes.
   std::uint64_t Size() const { return size_; }
+  // Where the central directory begins: behind the last local record.
+  std::uint64_t Offset() const { return offset_; }
+  void SetOffset(std::uint64_t offset) { offset_ = offset; }
 
   TEndRecord& End() { return end_; }
   const TEndRecord& End() const { return end_; }
@@ -42,8 +45,8 @@ class ZipDirectory {
 
   // The local records past `after` move down by `by` bytes, as when a record before them goes.
   void MoveDown(std::uint64_t after, std::uint64_t by);
-  // Writes every central record, the end record and the comment at the end record's directory
-  // offset, and cuts the stream off behind them.
+  // Writes every central record, the ZIP64 end records where a classic limit is passed, the end
+  // record and the comment at the directory's offset, and cuts the stream off behind them.
   void Write(TStream& stream);
 
  private:
@@ -54,6 +57,7 @@ class ZipDirectory {
   std::unordered_map<std::string, int> index_;  // NameKey of each stored name
   std::unordered_set<std::string> folders_;      // the stored names of folder entries
   std::uint64_t size_ = 0;
+  std::uint64_t offset_ = 0;
   TEndRecord end_;
   std::string comment_;
 };

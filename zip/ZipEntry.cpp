@@ -1,6 +1,7 @@
 #include "ZipEntry.h"
 
 #include "DosTime.h"
+#include "Zip64.h"
 #include "ZipNames.h"
 
 namespace fernstow {
@@ -26,7 +27,7 @@ std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
   const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
                                           : std::uint64_t{c.NameLength} + c.ExtraLength;
   const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? 16 : 0;
-  return kLocalFixedSize + lengths + c.CompressedSize + descriptor;
+  return kLocalFixedSize + lengths + Wide(c).compressed + descriptor;
 }
 
 }  // namespace fernstow

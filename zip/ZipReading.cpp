@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "Zip64.h"
+#include "Zip64End.h"
+
 namespace fernstow {
 namespace {
 
@@ -78,14 +81,14 @@ std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
 
 // The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
 // signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there.
-std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, std::uint32_t compressed,
-                                 std::uint32_t uncompressed) {
+std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, const WideValues& sizes) {
   const std::string b = Padded(stream.ReadAt(at, 24), 24);
   const bool signed_ = ReadU32(b, 0) == kDescriptorSignature;
   const std::size_t first = signed_ ? 4 : 0;
-  if (ReadU32(b, first) != crc || ReadU32(b, first + 4) != compressed) return 0;
-  if (ReadU32(b, first + 8) == uncompressed) return signed_ ? 16 : 12;
-  if (ReadU32(b, first + 8) == 0 && ReadU32(b, first + 12) == uncompressed && ReadU32(b, first + 16) == 0)
+  if (ReadU32(b, first) != crc) return 0;
+  if (ReadU32(b, first + 4) == sizes.compressed && ReadU32(b, first + 8) == sizes.uncompressed)
+    return signed_ ? 16 : 12;
+  if (ReadU64(b, first + 4) == sizes.compressed && ReadU64(b, first + 12) == sizes.uncompressed)
     return signed_ ? 24 : 20;
   return 0;
 }
@@ -133,15 +136,27 @@ TLocalFile ReadLocalHeader(TStream& stream, std::uint64_t at) {
   return local;
 }
 
-// The central directory that the end record names; false when it cannot be read as one.
-bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const OnEntryRead& onEntry) {
-  const int count = directory.End().EntriesOnDisk;
-  SequentialReader reader(stream, directory.End().DirectoryOffset);
+// Whether the record's 64-bit values are there and, where its ZIP64 field gives them, its data
+// lies inside the file: such values are trusted no further than the file reaches.
+bool Believable(const TCentralDirectoryFile& r, std::uint64_t fileSize) {
+  const auto values = ReadWide(r);
+  if (!values) return false;
+  if (!UsesZip64(r)) return true;
+  return values->offset <= fileSize && values->compressed <= fileSize - values->offset;
+}
+
+// The central directory of `count` records at `offset`; false when it cannot be read as one.
+bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const DirectoryPlace& place,
+                          const OnEntryRead& onEntry) {
+  const int count = static_cast<int>(place.count);
+  const std::uint64_t fileSize = stream.Size();
+  SequentialReader reader(stream, place.offset);
   for (int i = 0; i < count; ++i) {
     TCentralDirectoryFile r = CentralFromBytes(Padded(reader.Take(kCentralFixedSize), kCentralFixedSize));
     r.FileName = reader.Take(r.NameLength);
     r.Extra = reader.Take(r.ExtraLength);
     r.Comment = reader.Take(r.CommentLength);
+    if (!Believable(r, fileSize)) return false;
     if (!directory.Append(std::move(r))) return false;  // a record that is no date: a damaged directory
     if (onEntry) onEntry(i, count);
   }
@@ -156,13 +171,13 @@ bool CheckLocalHeaders(TStream& stream, ZipDirectory& directory, const OnEntryRe
     if (onEntry) onEntry(i, directory.Count());
     TZipArcEntriesEntry& entry = directory[i];
     const TCentralDirectoryFile& c = entry.CentralRecord;
-    TLocalFile local = ReadLocalHeader(stream, c.LocalHeaderOffset);
+    const WideValues wide = Wide(c);
+    TLocalFile local = ReadLocalHeader(stream, wide.offset);
     if (local.Signature == kLocalSignature && (local.Flags & kDataDescriptorFlag)) {
       // The sizes follow the data; the central record holds the same values.
       local.Crc32 = c.Crc32, local.CompressedSize = c.CompressedSize, local.UncompressedSize = c.UncompressedSize;
-      const std::uint64_t dataEnd = c.LocalHeaderOffset + kLocalFixedSize + local.NameLength + local.ExtraLength +
-                                    c.CompressedSize;
-      entry.DescriptorLength = DescriptorLengthAt(stream, dataEnd, c.Crc32, c.CompressedSize, c.UncompressedSize);
+      const std::uint64_t dataEnd = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength + wide.compressed;
+      entry.DescriptorLength = DescriptorLengthAt(stream, dataEnd, c.Crc32, wide);
       // Without the descriptor's true length the entry cannot be moved: nothing is written then.
       if (entry.DescriptorLength == 0) appendable = false;
     }
@@ -218,12 +233,8 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
     at = dataStart + entry->LocalRecord.CompressedSize + descriptor;
   }
   appendable = clean && at <= 0xFFFFFFFFu;
-  TEndRecord& end = directory.End();
-  end = TEndRecord{};
-  end.Signature = kEndSignature;
-  end.EntriesOnDisk = end.TotalEntries = static_cast<std::uint16_t>(directory.Count());
-  end.DirectorySize = static_cast<std::uint32_t>(directory.Size());
-  end.DirectoryOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(at, stream.Size()));
+  directory.End() = TEndRecord{};
+  directory.SetOffset(std::min<std::uint64_t>(at, stream.Size()));
   return foundAny;
 }
 
@@ -235,7 +246,10 @@ ArchiveRead ReadArchive(TStream& stream, const OnEntryRead& onEntry) {
   if (const auto at = FindEndRecord(stream)) {
     directory.End() = EndFromBytes(stream.ReadAt(*at, kEndSize));
     directory.SetComment(stream.ReadAt(*at + kEndSize, directory.End().CommentLength));
-    read.isZipFile = ReadCentralDirectory(stream, directory, onEntry);
+    const auto place = ReadDirectoryPlace(stream, *at, directory.End());
+    if (!place) return read;
+    directory.SetOffset(place->offset);
+    read.isZipFile = ReadCentralDirectory(stream, directory, *place, onEntry);
     if (!read.isZipFile) {
       directory.Clear();
       return read;

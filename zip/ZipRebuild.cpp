@@ -2,6 +2,7 @@
 // copied over the archive.
 #include <memory>
 
+#include "Zip64.h"
 #include "ZipArc.h"
 
 namespace fernstow {
@@ -9,26 +10,23 @@ namespace fernstow {
 void TZipArc::Rebuild(TStream& target) {
   const int count = directory_.Count();
   const std::int64_t last = count - 1;
-  std::vector<std::uint32_t> offsets(static_cast<std::size_t>(count));
+  std::vector<std::uint64_t> offsets(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    offsets[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(target.Position());
-    CopyRange(*stream_, directory_[i].CentralRecord.LocalHeaderOffset, LocalRecordSize(directory_[i]), target,
+    offsets[static_cast<std::size_t>(i)] = target.Position();
+    CopyRange(*stream_, Wide(directory_[i].CentralRecord).offset, LocalRecordSize(directory_[i]), target,
               target.Position());
     if (OnRebuildZip) OnRebuildZip(*this, i, last);
   }
-  TEndRecord end = directory_.End();
-  end.DirectoryOffset = static_cast<std::uint32_t>(target.Position());
+  ZipDirectory rebuilt = directory_;
+  rebuilt.SetOffset(target.Position());
   for (int i = 0; i < count; ++i) {
-    TCentralDirectoryFile r = directory_[i].CentralRecord;
-    r.LocalHeaderOffset = offsets[static_cast<std::size_t>(i)];
-    target.Write(ToBytes(r));
+    TCentralDirectoryFile& r = rebuilt[i].CentralRecord;
+    WideValues values = Wide(r);
+    values.offset = offsets[static_cast<std::size_t>(i)];
+    SetWide(r, values);
     if (OnRebuildZip) OnRebuildZip(*this, i, last);
   }
-  end.Signature = kEndSignature;
-  end.EntriesOnDisk = end.TotalEntries = static_cast<std::uint16_t>(count);
-  end.DirectorySize = static_cast<std::uint32_t>(target.Position() - end.DirectoryOffset);
-  end.CommentLength = static_cast<std::uint16_t>(directory_.Comment().size());
-  target.Write(ToBytes(end) + directory_.Comment());
+  rebuilt.Write(target);
   if (OnRebuildZip) OnRebuildZip(*this, 100, 100);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "DosTime.h"
+#include "Zip64.h"
 #include "ZipArc.h"
 #include "ZipNames.h"
 #include "platform/PathStyle.h"
@@ -24,16 +25,15 @@ int ZlibLevel(TZipCompressionType type) {
 
 namespace {
 
-constexpr std::uint64_t kLargest32 = 0xFFFFFFFFu;
-constexpr int kMostEntries = 0xFFFF;
-
 std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
 std::uint32_t FolderAttributes() { return platform::kArchivesHoldUnixModes ? (040755u << 16) | 0x10 : 0x10; }
 
-// A new entry's local record, its CRC and sizes still to come.
-TLocalFile NewLocalRecord(const StoredName& stored, std::uint16_t method, const platform::DateTime& date) {
+// A new entry's local record, its CRC and sizes still to come: with room for 64-bit sizes when
+// `length` bytes of input may reach the 32-bit limit.
+TLocalFile NewLocalRecord(const StoredName& stored, std::uint16_t method, const platform::DateTime& date,
+                          std::uint64_t length) {
   TLocalFile local;
   local.Signature = kLocalSignature;
   local.VersionNeeded = kVersion;
@@ -43,21 +43,23 @@ TLocalFile NewLocalRecord(const StoredName& stored, std::uint16_t method, const 
   local.Time = dos.time, local.Date = dos.date;
   local.NameLength = static_cast<std::uint16_t>(stored.bytes.size());
   local.FileName = stored.bytes;
+  if (LocalNeedsZip64(length)) MakeLocalZip64(local);
   return local;
 }
 
 // The central record that goes with a written local record.
-TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, std::uint32_t attr, std::uint64_t offset) {
+TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, const DataSizes& sizes, std::uint32_t attr,
+                                       std::uint64_t offset) {
   TCentralDirectoryFile r;
   r.Signature = kCentralSignature;
   r.VersionMadeBy = VersionMadeBy();
   r.VersionNeeded = kVersion;
   r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
-  r.Crc32 = local.Crc32, r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
+  r.Crc32 = local.Crc32;
   r.NameLength = local.NameLength;
   r.ExternalAttributes = attr;
-  r.LocalHeaderOffset = static_cast<std::uint32_t>(offset);
   r.FileName = local.FileName;
+  SetWide(r, {sizes.uncompressed, sizes.compressed, offset});
   return r;
 }
 
@@ -94,15 +96,10 @@ void TZipArc::AddFolders(const std::string& name) {
   }
 }
 
-void TZipArc::CheckRoom(const std::string& zipName, std::size_t nameSize, std::uint64_t length) const {
-  const std::uint64_t directoryOffset = directory_.End().DirectoryOffset;
-  const std::uint64_t end = directoryOffset + kLocalFixedSize + nameSize + DeflateBound(length) + directory_.Size() +
-                            kCentralFixedSize + nameSize + kEndSize + directory_.Comment().size();
+void TZipArc::CheckRoom(const std::string& zipName, std::size_t nameSize) const {
   // A damaged end record may name a directory past the end; adding there would grow the file by gigabytes.
-  if (directoryOffset > stream_->Size()) throw EZipError(en::kDirectoryBeyondEnd);
-  if (directory_.Count() >= kMostEntries) throw EZipError(en::TooManyEntries(zipName));
+  if (directory_.Offset() > stream_->Size()) throw EZipError(en::kDirectoryBeyondEnd);
   if (nameSize > 0xFFFF) throw EZipError(en::NameTooLong(zipName));
-  if (end > kLargest32) throw EZipError(en::PastFourGiB(zipName));
 }
 
 TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
@@ -110,7 +107,7 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
   const std::string zipName = ToZipName(StoreRelativePath ? name : LastComponent(name));
   const StoredName stored = StoreName(zipName);
   const std::uint64_t length = source.Length();
-  CheckRoom(zipName, stored.bytes.size(), length);  // before a replaced entry goes: a refusal changes nothing
+  CheckRoom(zipName, stored.bytes.size());  // before a replaced entry goes: a refusal changes nothing
   if (const int old = ReplaceSameName ? directory_.IndexOf(zipName) : -1; old >= 0) {
     const bool batch = std::exchange(changeBatch_, true);
     struct Restore {
@@ -120,10 +117,11 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
     } restore{*this, batch};
     Remove(old);
   }
-  const std::uint64_t offset = directory_.End().DirectoryOffset;
-  TLocalFile local = NewLocalRecord(stored, source.stored ? 0 : length > 0 ? 8 : 0, date);
+  const std::uint64_t offset = directory_.Offset();
+  TLocalFile local = NewLocalRecord(stored, source.stored ? 0 : length > 0 ? 8 : 0, date, length);
+  DataSizes sizes;
   try {
-    writer_.Write(*stream_, offset, local, source, length, ZlibLevel(compressionType_),
+    sizes = writer_.Write(*stream_, offset, local, source, length, ZlibLevel(compressionType_),
                   [this](std::uint64_t consumed, std::uint64_t total) {
                     if (OnCompressFile) OnCompressFile(*this, static_cast<std::int64_t>(consumed), static_cast<std::int64_t>(total));
                   });
@@ -132,15 +130,15 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
     Salvage();  // cut back behind the last complete entry, which stays a complete archive
     throw;
   }
-  TCentralDirectoryFile r = CentralRecordFor(local, attr, offset);
-  const std::uint32_t end = static_cast<std::uint32_t>(offset + kLocalFixedSize + r.NameLength + r.CompressedSize);
+  TCentralDirectoryFile r = CentralRecordFor(local, sizes, attr, offset);
+  const std::uint64_t end = offset + kLocalFixedSize + local.NameLength + local.ExtraLength + sizes.compressed;
   TZipArcEntriesEntry* added = directory_.Append(std::move(r));
   if (!added) {  // a date that made no DOS date: the entry is given up, the archive stays whole
     directoryPending_ = true;
     Salvage();
     throw EZipError(en::NoDosDate(zipName));
   }
-  directory_.End().DirectoryOffset = end;
+  directory_.SetOffset(end);
   TZipArcEntriesEntry& entry = *added;
   entry.LocalRecord = std::move(local);
   entry.Date = date;
@@ -161,12 +159,12 @@ void TZipArc::Remove(int index) {
 
 // Moves the local records behind a removed one down over it and writes the directory again.
 void TZipArc::CloseGap(const TZipArcEntriesEntry& gone) {
-  const std::uint64_t at = gone.CentralRecord.LocalHeaderOffset, size = LocalRecordSize(gone);
-  const std::uint64_t directory = directory_.End().DirectoryOffset;
-  if (at + size <= directory) {
+  const std::uint64_t at = Wide(gone.CentralRecord).offset, size = LocalRecordSize(gone);
+  const std::uint64_t directory = directory_.Offset();
+  if (size <= directory && at <= directory - size) {  // a hostile offset may not wrap around
     CopyRange(*stream_, at + size, directory - at - size, *stream_, at);
     directory_.MoveDown(at, size);
-    directory_.End().DirectoryOffset = static_cast<std::uint32_t>(directory - size);
+    directory_.SetOffset(directory - size);
   }
   WriteDirectory();
 }

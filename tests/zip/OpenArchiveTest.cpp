@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "zip/Records.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow {
@@ -32,6 +33,40 @@ std::size_t EndOf(const std::string& bytes) { return bytes.rfind("PK\x05\x06"); 
 void Put16(std::string& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<char>(value & 0xFF);
   bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  Put16(bytes, at, static_cast<std::uint16_t>(value & 0xFFFF));
+  Put16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+// The ZIP64 end record and locator as `bytes` would have them, and the end record's fields all
+// ones; `change` alters them first.
+std::string AsZip64(std::string bytes, const std::function<void(TZip64EndRecord&, TZip64Locator&)>& change = {}) {
+  const std::size_t at = EndOf(bytes);
+  const TEndRecord end = EndFromBytes(std::string_view(bytes).substr(at));
+  TZip64EndRecord z{kZip64EndSignature, 44, 45, 45, 0, 0, end.EntriesOnDisk, end.TotalEntries, end.DirectorySize,
+                    end.DirectoryOffset};
+  TZip64Locator locator{kZip64LocatorSignature, 0, at, 1};
+  if (change) change(z, locator);
+  Put16(bytes, at + 8, 0xFFFF), Put16(bytes, at + 10, 0xFFFF);
+  Put32(bytes, at + 12, 0xFFFFFFFF), Put32(bytes, at + 16, 0xFFFFFFFF);
+  return bytes.insert(at, ToBytes(z) + ToBytes(locator));
+}
+
+// A one-entry archive whose central record gives the 32-bit field at `field` (20: compressed
+// size, 42: local header offset) as all ones and `value` in its ZIP64 field.
+std::string WithZip64Field(std::size_t field, std::uint64_t value) {
+  std::string bytes = Archive(1);
+  const std::size_t central = bytes.find("PK\x01\x02"), end = EndOf(bytes);
+  std::string extra = "\x01";
+  extra += std::string("\0\x08\0", 3);
+  for (int i = 0; i < 8; ++i) extra += static_cast<char>(value >> (8 * i) & 0xFF);
+  Put32(bytes, central + field, 0xFFFFFFFF);
+  Put16(bytes, central + 30, static_cast<std::uint16_t>(extra.size()));
+  Put32(bytes, end + 12, static_cast<std::uint32_t>(end - central + extra.size()));
+  bytes.insert(central + kCentralFixedSize + 2, extra);  // behind the name "e0"
+  return AsZip64(bytes);
 }
 
 // `bytes` with a comment of `length` bytes behind the end record.
@@ -93,6 +128,43 @@ TEST(OpenArchive, EdgeCases) {
          bytes[bytes.rfind("PK\x03\x04")] = 'X';
          return bytes;
        }, {true, 2, true}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Open(c.make()), c.expected) << c.what;
+}
+
+// ZIP64 archives as other writers make them, and hostile ones: each refused one is refused
+// before anything is allocated for its counts.
+TEST(OpenArchive, Zip64Records) {
+  const std::string two = Archive(2);
+  const std::uint64_t huge = 1ull << 63;
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;
+    Opened expected;
+  } cases[] = {
+      {"two entries behind ZIP64 end records", [&] { return AsZip64(two); }, {true, 2, false}},
+      {"a local header offset in the ZIP64 field", [] { return WithZip64Field(42, 0); }, {true, 1, false}},
+      {"a compressed size in the ZIP64 field", [] { return WithZip64Field(20, 10); }, {true, 1, false}},
+      {"a locator pointing past the file", [&] { return AsZip64(two, [](auto&, auto& l) { l.EndOffset = 1ull << 40; }); },
+       {false, 0, false}},
+      {"a locator pointing at no ZIP64 end record", [&] { return AsZip64(two, [](auto&, auto& l) { l.EndOffset = 0; }); },
+       {false, 0, false}},
+      {"a count of 2^63", [&] { return AsZip64(two, [&](auto& z, auto&) { z.EntriesOnDisk = huge; }); },
+       {false, 0, false}},
+      {"more entries than the directory's bytes hold",
+       [&] { return AsZip64(two, [](auto& z, auto&) { z.EntriesOnDisk = z.DirectorySize / 46 + 1; }); },
+       {false, 0, false}},
+      {"a directory running into the end records",
+       [&] { return AsZip64(two, [](auto& z, auto&) { z.DirectorySize += 1; }); }, {false, 0, false}},
+      {"a directory offset of 2^63", [&] { return AsZip64(two, [&](auto& z, auto&) { z.DirectoryOffset = huge; }); },
+       {false, 0, false}},
+      {"a local header offset past the end", [] { return WithZip64Field(42, 1ull << 40); }, {false, 0, false}},
+      {"a compressed size past the end", [] { return WithZip64Field(20, huge); }, {false, 0, false}},
+      {"a ZIP64 field too short for the value", [] {
+         std::string bytes = WithZip64Field(42, 0);
+         Put32(bytes, bytes.find("PK\x01\x02") + 20, 0xFFFFFFFF);  // the size wants a second value
+         return bytes;
+       }, {false, 0, false}},
   };
   for (const auto& c : cases) EXPECT_EQ(Open(c.make()), c.expected) << c.what;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/PathStyle.h"
 #include "support/ArchiveCheck.h"
+#include "support/Hex.h"
 #include "support/TempFolder.h"
 
 namespace fernstow {
@@ -16,14 +17,7 @@ namespace {
 
 using test::ReadFile;
 using test::TempFolder;
-
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char b : bytes) out += std::string{digits[b >> 4], digits[b & 15], ' '};
-  if (!out.empty()) out.pop_back();
-  return out;
-}
+using test::Hex;
 
 // An archive file made empty by CreateZip and opened for adding.
 std::string NewArchive(const TempFolder& folder, TZipArc& arc) {
@@ -212,39 +206,51 @@ TEST(ZipArc, ABatchWritesTheDirectoryOnceAndAlwaysLeavesAnArchive) {
   EXPECT_EQ(check.Entries()[49].CentralRecord.Method, 8);
 }
 
-// A stream that claims more bytes than an archive can hold; reading it is never reached.
-class HugeStream : public TMemoryStream {
- public:
-  std::uint64_t Size() const override { return 5ull << 30; }
-};
-
-TEST(ZipArc, AdditionsPastTheFormatsLimitsAreRefusedAndChangeNothing) {
+TEST(ZipArc, ANameTooLongIsRefusedAndChangesNothing) {
   TempFolder folder;
   TZipArc arc;
   const std::string path = NewArchive(folder, arc);
   AddText(arc, "keep\\a.txt", "kept", {2020, 1, 1, 0, 0, 0});
   const std::string before = ReadFile(path);
-  HugeStream huge;
-  EXPECT_THROW(arc.Entries().AddStream(N("keep\\a.txt"), 0x20, huge, {2020, 1, 1, 0, 0, 0}), EZipError);
   TMemoryStream small("x");
   EXPECT_THROW(arc.Entries().AddStream(std::string(70000, 'n'), 0x20, small, {2020, 1, 1, 0, 0, 0}), EZipError);
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_EQ(arc.Entries().Count(), 2);
+}
 
+// 65,535 entries still fit the end record; the next one takes the ZIP64 end records, whose
+// classic fields then hold all ones.
+TEST(ZipArc, PastSixtyFiveThousandFiveHundredThirtyFiveEntriesTheArchiveTakesZip64) {
+  TempFolder folder;
+  TZipArc arc;
+  const std::string path = NewArchive(folder, arc);
   arc.StoreFolders = false;
   {
     TZipArc::TBatch batch(arc);
-    for (int i = arc.Entries().Count(); i < 0xFFFF; ++i) {
+    for (int i = 0; i < 0xFFFF; ++i) {
       TMemoryStream empty;
       arc.Entries().AddStream(std::to_string(i), 0x20, empty, {2020, 1, 1, 0, 0, 0});
     }
   }
   const std::string full = ReadFile(path);
-  EXPECT_THROW(AddText(arc, "one too many", "x", {2020, 1, 1, 0, 0, 0}), EZipError);
-  EXPECT_EQ(ReadFile(path), full);
+  EXPECT_EQ(full.find("PK\x06\x06"), std::string::npos);
+  EXPECT_EQ(Hex(full.substr(full.size() - 22, 12)), "50 4B 05 06 00 00 00 00 FF FF FF FF");
+  AddText(arc, "one more", "x", {2020, 1, 1, 0, 0, 0});
+  const std::string more = ReadFile(path);
+  const std::size_t end = more.size() - 22;
+  EXPECT_EQ(more.substr(end - 20, 4), "PK\x06\x07");
+  EXPECT_EQ(more.substr(end - 76, 4), "PK\x06\x06");
+  EXPECT_EQ(Hex(more.substr(end - 76 + 12, 4)), "2D 00 2D 00");  // made by and needed: 4.5
+  EXPECT_EQ(Hex(more.substr(end - 76 + 24, 8)), "00 00 01 00 00 00 00 00");  // 65,536 entries
+  EXPECT_EQ(Hex(more.substr(end, 12)), "50 4B 05 06 00 00 00 00 FF FF FF FF");
   arc.Close();
   arc.Open(path);
-  EXPECT_EQ(arc.Entries().Count(), 0xFFFF);
+  ASSERT_EQ(arc.Entries().Count(), 0x10000);
+  EXPECT_EQ(arc.Entries()[0xFFFF].Name(), "one more");
+  AddText(arc, "after reopening", "y", {2020, 1, 1, 0, 0, 0});
+  arc.Close();
+  arc.Open(path);
+  EXPECT_EQ(arc.Entries().Count(), 0x10001);
 }
 
 using Events = std::vector<std::pair<std::int64_t, std::int64_t>>;
