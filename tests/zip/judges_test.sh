@@ -32,8 +32,8 @@ else
   echo "SKIPPED: no other writers' archives at $peers; our own archives are still judged"
 fi
 
-# Every reader accepts ARCHIVE, and Python finds in it exactly the files NAME=FILE given, byte
-# for byte, and the comment COMMENT.
+# Every reader accepts ARCHIVE, and Python finds in it exactly the files NAME=FILE given (@LIST:
+# the lines of the file LIST), byte for byte, and the comment COMMENT.
 judge() {  # judge DESCRIPTION ARCHIVE COMMENT NAME=FILE...
   local what=$1 zip=$2 comment=$3
   shift 3
@@ -42,7 +42,8 @@ judge() {  # judge DESCRIPTION ARCHIVE COMMENT NAME=FILE...
   bsdtar -tf "$zip" >/dev/null 2>&1; check "$what: bsdtar -tf" 0 $?
   python3 - "$zip" "$comment" "$@" <<'PY'
 import sys, zipfile
-path, comment, pairs = sys.argv[1], sys.argv[2], sys.argv[3:]
+path, comment = sys.argv[1], sys.argv[2]
+pairs = [p for a in sys.argv[3:] for p in (open(a[1:]).read().splitlines() if a.startswith("@") else [a])]
 with zipfile.ZipFile(path) as z:
     assert z.testzip() is None, "bad CRC"
     files = {i.filename: z.read(i) for i in z.infolist() if not i.is_dir()}
@@ -111,5 +112,62 @@ append_to bsdtar "" bsdtar --format zip -cf "$work/bsdtar.zip" a.txt dir/b.bin
 append_to python "" python_write "$work/python.zip" ""
 append_to python-comment "python comment" python_write "$work/python-comment.zip" "python comment"
 append_to python-descriptors "streamed" python_write - "streamed"
+
+# Past the classic limits: 70,000 tiny files in 70 folders take the ZIP64 end records; every
+# reader accepts the archive, ours too, and so after we appended to other writers' ZIP64 archives.
+many=$work/many
+python3 - "$many" >"$work/many.list" <<'PY'
+import os, sys
+root = sys.argv[1]
+for i in range(70000):
+    folder = os.path.join(root, str(i // 1000))
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"{i}.txt")
+    with open(path, "w") as f:
+        f.write(f"{i}\n")
+    print(f"{i // 1000}/{i}.txt={path}")
+PY
+"$zip_tool" create "$work/many.zip" && "$zip_tool" add "$work/many.zip" @"$work/many.list"
+check "70,000 files: we write" 0 $?
+judge "70,000 files" "$work/many.zip" "" @"$work/many.list"
+check "70,000 files: we read" 70070 "$(seen "$work/many.zip")"
+"$zip_tool" add "$work/many.zip" noise.bin="$src/noise.bin"
+judge "70,000 files + one" "$work/many.zip" "" @"$work/many.list" noise.bin="$src/noise.bin"
+
+python_zip64() {  # python_zip64 ARCHIVE NAME=FILE...: each entry with its ZIP64 fields, needed or not
+  python3 - "$@" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for pair in sys.argv[2:]:
+        name, path = pair.split("=", 1)
+        with z.open(name, "w", force_zip64=True) as f:
+            f.write(open(path, "rb").read())
+PY
+}
+append_to python-zip64 "" python_zip64 "$work/python-zip64.zip" "${theirs[@]}"
+ours_too=(한글/이름.txt="$src/한글/이름.txt" noise.bin="$src/noise.bin")
+append_many() {  # append_many WRITER COUNT COMMAND...: the writer's archive of the 70,000 files, the
+  # path given last, appended to; COUNT entries then, folder entries included
+  local writer=$1 count=$2 zip=$work/$1-many.zip
+  shift 2
+  rm -f "$zip"
+  (cd "$many" && "$@" "$zip") >/dev/null 2>&1; check "$writer writes 70,000 files" 0 $?
+  "$zip_tool" add "$zip" "${ours_too[@]}"
+  check "$writer's 70,000 files: we append" 0 $?
+  check "$writer's 70,000 files: we read" "$count" "$(seen "$zip")"
+  judge "$writer's 70,000 files + ours" "$zip" "" @"$work/many.list" "${ours_too[@]}"
+}
+python_tree() {  # python_tree ARCHIVE: every file under the current folder
+  python3 - "$1" <<'PY'
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    for folder, _, files in sorted(os.walk(".")):
+        for f in sorted(files):
+            z.write(os.path.join(folder, f))
+PY
+}
+append_many python 70003 python_tree
+append_many 7-zip 70073 sh -c '7z a -tzip -bd -bso0 "$0" *'
+append_many bsdtar 70073 sh -c 'bsdtar --format zip -cf "$0" *'
 
 finish judges

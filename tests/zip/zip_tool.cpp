@@ -1,12 +1,14 @@
 // A small driver of the archive component for the shell tests, which hand what it writes to
 // other archivers:
 //   zip_tool create ARCHIVE
-//   zip_tool add ARCHIVE NAME=FILE...          add each file under NAME (its folders too)
+//   zip_tool add ARCHIVE NAME=FILE...          add each file under NAME (its folders too); @LIST
+//                                               stands for the NAME=FILE lines of the file LIST
 //   zip_tool remove ARCHIVE NAME [rebuild|temp] remove in place, or by rebuilding in memory or
 //                                               through a temporary file
 //   zip_tool comment ARCHIVE [LINE...]          set the archive comment
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@ using namespace fernstow;
 int Usage() {
   std::fputs("usage: zip_tool create|add|remove|comment ARCHIVE ...\n", stderr);
   return 2;
+}
+
+// The NAME=FILE pairs of the arguments, those of each @LIST file in its place.
+std::vector<std::string> Pairs(const std::vector<std::string>& args) {
+  std::vector<std::string> pairs;
+  for (const std::string& arg : args) {
+    if (!arg.starts_with('@')) {
+      pairs.push_back(arg);
+      continue;
+    }
+    std::ifstream list(arg.substr(1));
+    if (!list) throw EZipError("no list " + arg.substr(1));
+    for (std::string line; std::getline(list, line);) pairs.push_back(line);
+  }
+  return pairs;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -36,11 +53,13 @@ int Run(const std::vector<std::string>& args) {
   arc.Open(archive);
   if (!arc.IsZipFile()) throw EZipError(archive + " is not an archive");
   if (command == "add") {
-    for (const std::string& pair : rest) {
+    TZipArc::TBatch batch(arc);  // one directory at the end, however many files
+    for (const std::string& pair : Pairs(rest)) {
       const auto eq = pair.find('=');
       if (eq == std::string::npos) return Usage();
       if (!arc.AddFile(pair.substr(eq + 1), pair.substr(0, eq))) throw EZipError("no file " + pair.substr(eq + 1));
     }
+    batch.End();
   } else if (command == "remove" && !rest.empty()) {
     const int index = arc.Entries().IndexOf(rest[0]);
     if (index < 0) throw EZipError("no entry " + rest[0]);
