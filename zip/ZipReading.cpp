@@ -145,7 +145,7 @@ bool Believable(const TCentralDirectoryFile& r, std::uint64_t fileSize) {
   return values->offset <= fileSize && values->compressed <= fileSize - values->offset;
 }
 
-// The central directory of `count` records at `offset`; false when it cannot be read as one.
+// The central directory at `place`; false when it cannot be read as one.
 bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const DirectoryPlace& place,
                           const OnEntryRead& onEntry) {
   const int count = static_cast<int>(place.count);
