@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The long judging past 4 GiB: an entry of more than 4 GiB written by us (from a sparse file, so
+# that making it is quick), and our addition behind a stored entry of 4 GiB and more written by
+# Python, so that our local header and the directory start past 4 GiB. unzip, 7-Zip, bsdtar and
+# Python's zipfile (its CRC check, names and sizes, streamed) accept both, and we list them.
+set -u
+fernstow=$1
+zip_tool=$2
+. "$(dirname "$0")/../support/checks.sh"
+big_size=$((4 * 1024 * 1024 * 1024 + 4096))
+
+judge_large() {  # judge_large DESCRIPTION ARCHIVE NAME=SIZE...
+  local what=$1 zip=$2
+  shift 2
+  unzip -tqq "$zip" >/dev/null 2>&1; check "$what: unzip -t" 0 $?
+  7z t "$zip" >/dev/null 2>&1; check "$what: 7z t" 0 $?
+  bsdtar -tf "$zip" >/dev/null 2>&1; check "$what: bsdtar -tf" 0 $?
+  python3 - "$zip" "$@" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    assert z.testzip() is None, "bad CRC"
+    sizes = {i.filename: i.file_size for i in z.infolist() if not i.is_dir()}
+    want = {n: int(s) for n, s in (p.split("=", 1) for p in sys.argv[2:])}
+    assert sizes == want, f"{sizes} instead of {want}"
+PY
+  check "$what: Python's zipfile" 0 $?
+}
+
+truncate -s "$big_size" "$work/big.bin"
+printf 'small\n' >"$work/small.txt"
+"$zip_tool" create "$work/ours.zip" && "$zip_tool" add "$work/ours.zip" big.bin="$work/big.bin" small.txt="$work/small.txt"
+check "an entry past 4 GiB: we write" 0 $?
+judge_large "an entry past 4 GiB" "$work/ours.zip" big.bin=$big_size small.txt=6
+check "an entry past 4 GiB: we list its size" "$big_size" \
+  "$("$fernstow" list "$work/ours.zip" | awk -F'\t' '$1 == "big.bin" { print $4 }')"
+rm -f "$work/ours.zip"
+
+python3 - "$work/python.zip" "$work/big.bin" <<'PY'
+import shutil, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED, allowZip64=True) as z:
+    with open(sys.argv[2], "rb") as source, z.open("zeros.bin", "w", force_zip64=True) as f:
+        shutil.copyfileobj(source, f, 1 << 20)
+PY
+check "Python writes a stored entry past 4 GiB" 0 $?
+rm -f "$work/big.bin"
+"$zip_tool" add "$work/python.zip" small.txt="$work/small.txt"
+check "a directory past 4 GiB: we append" 0 $?
+judge_large "a directory past 4 GiB" "$work/python.zip" zeros.bin=$big_size small.txt=6
+check "a directory past 4 GiB: we read" "entries: 2" "$("$fernstow" list "$work/python.zip" | tail -1)"
+
+finish large-judges
