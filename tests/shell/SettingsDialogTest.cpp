@@ -269,9 +269,9 @@ TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole
     SelectAll(edit);
     Type(edit, std::wstring(60, L'가'));
     EXPECT_EQ(TextOf(edit), std::wstring(50, L'가'));
-    SelectAll(edit);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     // As the Korean input method gives a syllable; the system may pass it on as a posted WM_CHAR,
-    // so a selection posted after them tells when they are all through.
+    // so a selection of the whole text, posted after them, tells when they are all through.
     for (int i = 0; i < 60; ++i) SendMessageW(edit, WM_IME_CHAR, L'나', 0);
     PostMessageW(edit, EM_SETSEL, 0, -1);
     ASSERT_TRUE(WaitFor([&] {
