@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <latch>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "text/PathText.h"
@@ -440,23 +441,48 @@ TEST(BackupJob, SpecialFilesAreSkippedOutLoudAndNeverRead) {
 // Two backups of one folder begun at once under one free name: each writes its own file, and the
 // one that finishes second takes the next number instead of replacing the first one's archive.
 // Nothing is left over.
+// Both jobs wait here until each has begun. A mutex and a condition variable, not std::latch: under
+// Wine, with the machine loaded, both jobs were once found waiting at the latch with no CPU, and
+// the latch's atomic wait is the one part of this test that its own code cannot vouch for.
+class Rendezvous {
+ public:
+  explicit Rendezvous(int parties) : left_(parties) {}
+  void ArriveAndWait() {
+    std::unique_lock lock(mutex_);
+    Arrive();
+    arrived_.wait(lock, [this] { return left_ <= 0; });
+  }
+  void CountDown() {
+    const std::lock_guard lock(mutex_);
+    Arrive();
+  }
+
+ private:
+  void Arrive() {
+    if (--left_ == 0) arrived_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  int left_;
+};
+
 TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
   TempFolder t;
   for (int i = 0; i < 40; ++i) t.Write("P/d" + std::to_string(i % 4) + "/f" + std::to_string(i), Noise(3000 + i, i));
   std::vector<std::string> expected = {"P"};
   for (int pair = 0; pair < 20; ++pair) {
     const std::string name = "P_" + std::to_string(100 + pair);
-    std::latch begun(2);  // neither job finishes before both have begun
+    Rendezvous begun(2);  // neither job finishes before both have begun
     const auto job = [&] {
       // A job that ends before its first file still arrives, so that the other never waits forever.
       struct Arrival {
-        std::latch& latch;
+        Rendezvous& rendezvous;
         bool arrived = false;
         void Now() {
-          if (!std::exchange(arrived, true)) latch.arrive_and_wait();
+          if (!std::exchange(arrived, true)) rendezvous.ArriveAndWait();
         }
         ~Arrival() {
-          if (!arrived) latch.count_down();
+          if (!arrived) rendezvous.CountDown();
         }
       } arrival{begun};
       JobCarrier carrier;
