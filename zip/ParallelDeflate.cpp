@@ -25,12 +25,8 @@ class BlockReader {
   // The next block, or nullptr after the last.
   std::unique_ptr<DeflateBlock> Next() {
     if (ended_) return nullptr;
-    auto block = std::make_unique<DeflateBlock>();
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kParallelDeflateBlock, length_ - result_.read));
-    block->input.reserve(tail_.size() + want);
-    block->input.assign(tail_.begin(), tail_.end());
-    block->dictionary = tail_.size();
-    block->input.resize(block->dictionary + want);
+    std::unique_ptr<DeflateBlock> block = Primed(want);
     block->length = in_.Read(block->input.data() + block->dictionary, want);
     block->input.resize(block->dictionary + block->length);
     result_.crc = Crc32(result_.crc, block->input.data() + block->dictionary, block->length);
@@ -44,6 +40,16 @@ class BlockReader {
   const DeflateResult& Result() const { return result_; }
 
  private:
+  // A block with room for `size` bytes behind the input before them.
+  std::unique_ptr<DeflateBlock> Primed(std::size_t size) const {
+    auto block = std::make_unique<DeflateBlock>();
+    block->input.reserve(tail_.size() + size);
+    block->input.assign(tail_.begin(), tail_.end());
+    block->input.resize(tail_.size() + size);
+    block->dictionary = tail_.size();
+    return block;
+  }
+
   TStream& in_;
   const std::uint64_t length_;
   DeflateResult result_;
