@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Crc32.h"
+#include "ParallelDeflate.h"
 #include "Zip64.h"
 
 namespace fernstow {
@@ -72,8 +73,13 @@ DataSizes EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalF
     out.Seek(offset);
     out.Write(ToBytes(local));
   };
+  const auto consumed = [&](std::uint64_t taken) { progress(taken, length); };
+  if (length > kParallelDeflateAbove && threads_ > 1) {
+    ParallelDeflate(data, length, level, threads_, sink, consumed);
+    return sizes;
+  }
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
-  deflater_->Run(data, length, level, sink, [&](std::uint64_t consumed) { progress(consumed, length); });
+  deflater_->Run(data, length, level, sink, consumed);
   return sizes;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Deflater.h"
 #include "PreparedData.h"
@@ -36,12 +37,16 @@ class EntryWriter {
   // every full output buffer.
   DataSizes Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, std::uint64_t length,
              int level, const OnCompressed& progress);
+  // Threads that deflate one large stream together; with fewer than two every stream is deflated
+  // as one, on the caller's thread.
+  void SetThreads(unsigned threads) { threads_ = threads; }
 
  private:
   DataSizes WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
                      int level, const OnCompressed& progress);
 
   std::unique_ptr<Deflater> deflater_;  // made at the first compressed entry, then reused
+  unsigned threads_ = std::thread::hardware_concurrency();
 };
 
 }  // namespace fernstow

@@ -142,6 +142,9 @@ class TZipArc {
   bool ReplaceSameName = true;
   TZipCompressionType CompressionType() const { return compressionType_; }
   void SetCompressionType(TZipCompressionType type) { compressionType_ = type == ctUnknown ? ctNormal : type; }
+  // Threads that deflate one large file together, one per core unless set; with fewer than two
+  // every file is one deflate stream, as smaller files always are.
+  void SetDeflateThreads(unsigned threads) { writer_.SetThreads(threads); }
 
   // The time given to folder entries: now, unless a test fixes it.
   std::function<platform::DateTime()> FolderTime = platform::Now;

@@ -77,6 +77,22 @@ for how in "" rebuild temp; do
   judge "removal ${how:-in place}" "$work/removed.zip" $'kept comment\r\n' one.txt="$src/new-one.txt" "${mine[@]:1:2}"
 done
 
+# A large file of text and random bytes, deflated in blocks by two threads into one stream.
+python3 - "$src/big.bin" <<'PY'
+import os, random, sys
+rng = random.Random(12)
+words = [b"int", b"return", b"static", b"archive", b"entry", b"offset", b"fernstow", b"{", b"}", b";\n"]
+with open(sys.argv[1], "wb") as f:
+    for mib in range(40):
+        if mib % 2:
+            f.write(os.urandom(1 << 20))
+        else:
+            f.write(b" ".join(rng.choices(words, k=1 << 18))[:1 << 20])
+PY
+"$zip_tool" create "$work/big.zip" && "$zip_tool" add "$work/big.zip" --threads=2 big.bin="$src/big.bin"
+check "a large file: we write" 0 $?
+judge "a large file deflated in blocks" "$work/big.zip" "" big.bin="$src/big.bin"
+
 # Other writers' archives, plain, with a comment, and with data descriptors (written to a pipe),
 # then appended to by us: every old entry stays as it was and the comment survives.
 tree=$work/tree

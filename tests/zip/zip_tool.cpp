@@ -1,8 +1,10 @@
 // A small driver of the archive component for the shell tests, which hand what it writes to
 // other archivers:
 //   zip_tool create ARCHIVE
-//   zip_tool add ARCHIVE NAME=FILE...          add each file under NAME (its folders too); @LIST
-//                                               stands for the NAME=FILE lines of the file LIST
+//   zip_tool add ARCHIVE [--threads=N] NAME=FILE...
+//                                               add each file under NAME (its folders too); @LIST
+//                                               stands for the NAME=FILE lines of the file LIST;
+//                                               N threads deflate each large file (1: one stream)
 //   zip_tool remove ARCHIVE NAME [rebuild|temp] remove in place, or by rebuilding in memory or
 //                                               through a temporary file
 //   zip_tool comment ARCHIVE [LINE...]          set the archive comment
@@ -10,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Console.h"
@@ -18,6 +21,8 @@
 namespace {
 
 using namespace fernstow;
+
+constexpr std::string_view kThreads = "--threads=";
 
 int Usage() {
   std::fputs("usage: zip_tool create|add|remove|comment ARCHIVE ...\n", stderr);
@@ -43,8 +48,12 @@ int Run(const std::vector<std::string>& args) {
   if (args.size() < 3) return Usage();
   const std::string& command = args[1];
   const std::string& archive = args[2];
-  const std::vector<std::string> rest(args.begin() + 3, args.end());
+  std::vector<std::string> rest(args.begin() + 3, args.end());
   TZipArc arc;
+  if (!rest.empty() && rest[0].starts_with(kThreads)) {
+    arc.SetDeflateThreads(static_cast<unsigned>(std::stoul(rest[0].substr(kThreads.size()))));
+    rest.erase(rest.begin());
+  }
   if (command == "create") {
     TFileStream file(archive, platform::OpenMode::Create);
     arc.CreateZip(file);

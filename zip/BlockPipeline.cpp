@@ -1,0 +1,88 @@
+#include "BlockPipeline.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fernstow {
+namespace {
+
+void Deflate(DeflateBlock& block, BlockDeflater& deflater) {
+  try {
+    block.output = deflater.Deflate(block.input.data(), block.dictionary, block.length, block.last);
+  } catch (...) {
+    block.error = std::current_exception();
+  }
+  block.input = {};
+}
+
+}  // namespace
+
+BlockPipeline::BlockPipeline(int level, unsigned workers) {
+  for (unsigned i = 0; i < std::max(workers, 1u); ++i) deflaters_.push_back(std::make_unique<BlockDeflater>(level));
+  workers_.reserve(workers);
+  try {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this, i] { Work(*deflaters_[i]); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started do the work, or the caller's thread does it all.
+  }
+}
+
+BlockPipeline::~BlockPipeline() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void BlockPipeline::Work(BlockDeflater& deflater) {
+  for (;;) {
+    DeflateBlock* block = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      work_.wait(lock, [this] { return stop_ || !todo_.empty(); });
+      if (stop_) return;
+      block = todo_.front();
+      todo_.pop_front();
+    }
+    Deflate(*block, deflater);
+    {
+      std::lock_guard lock(mutex_);
+      block->done = true;
+    }
+    done_.notify_all();
+  }
+}
+
+void BlockPipeline::Submit(std::unique_ptr<DeflateBlock> block) {
+  if (workers_.empty()) {
+    Deflate(*block, *deflaters_.front());
+    block->done = true;
+    order_.push_back(std::move(block));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    todo_.push_back(block.get());
+    order_.push_back(std::move(block));
+  }
+  work_.notify_one();
+}
+
+std::unique_ptr<DeflateBlock> BlockPipeline::Take() {
+  std::unique_lock lock(mutex_);
+  if (order_.empty()) return nullptr;
+  done_.wait(lock, [this] { return order_.front()->done; });
+  std::unique_ptr<DeflateBlock> block = std::move(order_.front());
+  order_.pop_front();
+  if (block->error) std::rethrow_exception(block->error);
+  return block;
+}
+
+std::size_t BlockPipeline::InFlight() {
+  std::lock_guard lock(mutex_);
+  return order_.size();
+}
+
+}  // namespace fernstow

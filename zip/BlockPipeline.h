@@ -1,0 +1,58 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BlockDeflater.h"
+
+namespace fernstow {
+
+// A block of a stream to deflate: the bytes before it that prime the deflater, then its own.
+struct DeflateBlock {
+  std::vector<unsigned char> input;  // let go once deflated
+  std::size_t dictionary = 0;
+  std::size_t length = 0;  // its own bytes
+  bool last = false;
+  std::string output;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+// Worker threads that deflate blocks in any order while their caller hands them in and takes
+// them back in the order given.
+class BlockPipeline {
+ public:
+  // Workers that the system cannot start are done without; with none, the caller's thread
+  // deflates each block as it is handed in.
+  BlockPipeline(int level, unsigned workers);
+  ~BlockPipeline();
+  BlockPipeline(const BlockPipeline&) = delete;
+  BlockPipeline& operator=(const BlockPipeline&) = delete;
+
+  void Submit(std::unique_ptr<DeflateBlock> block);
+  // The oldest block handed in and not yet taken, once deflated; nullptr when there is none.
+  // A block that failed raises its error here.
+  std::unique_ptr<DeflateBlock> Take();
+  // Blocks handed in and not yet taken.
+  std::size_t InFlight();
+
+ private:
+  void Work(BlockDeflater& deflater);
+
+  std::vector<std::unique_ptr<BlockDeflater>> deflaters_;  // made first, so that a failure throws here
+  std::mutex mutex_;
+  std::condition_variable work_;  // a block waits for a worker, or the workers are to stop
+  std::condition_variable done_;  // a block is deflated
+  std::deque<std::unique_ptr<DeflateBlock>> order_;
+  std::deque<DeflateBlock*> todo_;
+  bool stop_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace fernstow
