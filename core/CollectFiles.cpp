@@ -22,7 +22,7 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder.ends_with(platform::kSeparator) ? folder + name : folder + platform::kSeparator + name;
 }
 
-SkipReason SpecialReason(EntryKind kind) {
+SkipReason NonRegularReason(EntryKind kind) {
   switch (kind) {
     case EntryKind::Fifo: return SkipReason::Fifo;
     case EntryKind::Socket: return SkipReason::Socket;
@@ -73,7 +73,7 @@ void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::ve
     } else if (link && platform::kArchivesHoldUnixModes) {
       list.push_back({path, true});
     } else {
-      skipped.push_back({path, SpecialReason(entry.kind), ""});
+      skipped.push_back({path, NonRegularReason(entry.kind), ""});
     }
   }
 }

@@ -17,7 +17,7 @@
 #include "support/TempFolder.h"
 #include "platform/File.h"
 #include "support/ArchiveCheck.h"
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/Unreadable.h"
 #include "zip/Crc32.h"
 #include "zip/ZipArc.h"
@@ -418,7 +418,7 @@ TEST(BackupJob, FolderLinksAreNotEnteredAndFileLinksStoreTheirTarget) {
 
 // FIFOs, sockets and devices are never opened (a FIFO would wait for a writer forever); they are
 // skipped and reported, and the job completes.
-TEST(BackupJob, SpecialFilesAreSkippedOutLoudAndNeverRead) {
+TEST(BackupJob, NonRegularFilesAreSkippedOutLoudAndNeverRead) {
   TempFolder t;
   t.Write("A/keep.txt", "kept");
   if (!test::MakeFifo(t.Path("A/fifo")) || !test::MakeSocket(t.Path("A/socket")))

@@ -1,4 +1,4 @@
-#include "../SpecialFiles.h"
+#include "../NonRegularFiles.h"
 
 namespace fernstow::test {
 
