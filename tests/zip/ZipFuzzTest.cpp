@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "CraftedArchives.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow {
@@ -46,13 +47,19 @@ std::string Mutate(std::string bytes, std::mt19937& random) {
   return bytes;
 }
 
+// The seed as it is, behind ZIP64 end records, and with a local header offset in a ZIP64 field.
 TEST(ZipFuzz, MutatedArchivesNeverCrash) {
-  const std::string seed = Seed();
+  const std::string seeds[] = {Seed(), AsZip64(Seed()), WithZip64Field(42, 0)};
+  for (const std::string& seed : seeds) {
+    TZipArc arc;
+    arc.LoadFromStream(std::make_unique<TMemoryStream>(seed));
+    ASSERT_TRUE(arc.IsZipFile() && !arc.HasBadEntries()) << "every seed is a sound archive";
+  }
   std::mt19937 random(20261212);
   int archives = 0, refused = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 9000; ++round) {
     TZipArc arc;
-    arc.LoadFromStream(std::make_unique<TMemoryStream>(Mutate(seed, random)));
+    arc.LoadFromStream(std::make_unique<TMemoryStream>(Mutate(seeds[round % 3], random)));
     if (!arc.IsZipFile()) {
       ++refused;
       continue;
@@ -68,8 +75,8 @@ TEST(ZipFuzz, MutatedArchivesNeverCrash) {
       EXPECT_STRNE(error.what(), "");
     }
   }
-  EXPECT_GT(archives, 100);
-  EXPECT_GT(refused, 100);
+  EXPECT_GT(archives, 300);
+  EXPECT_GT(refused, 300);
 }
 
 }  // namespace
