@@ -183,6 +183,7 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 PY
 }
 append_many python 70003 python_tree
+append_many info-zip 70073 sh -c 'zip -q -r "$0" *'
 append_many 7-zip 70073 sh -c '7z a -tzip -bd -bso0 "$0" *'
 append_many bsdtar 70073 sh -c 'bsdtar --format zip -cf "$0" *'
 
