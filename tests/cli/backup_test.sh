@@ -90,6 +90,28 @@ Linked/kept.txt" "$(judge "$(unarg "$(tail -1 "$work/out")")")"
 Sock/z.txt" "$(judge "$(unarg "$(tail -1 "$work/out")")")"
 fi
 
+# Past 65,535 entries the archive takes the ZIP64 end records: every reader accepts the backup of
+# 70,000 small files in 70 folders, and Python finds each file's bytes in it.
+many=$tree/Many
+python3 - "$many" <<'PY'
+import os, sys
+for i in range(70000):
+    folder = os.path.join(sys.argv[1], str(i // 1000))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"{i}.txt"), "w") as f:
+        f.write(f"{i}\n")
+PY
+run here --quiet "$(arg "$many")" >"$work/out" 2>"$work/err"; check "70,000 files: here exits 0" 0 $?
+zip=$(unarg "$(cat "$work/out")")
+check "70,000 files: 70,071 entries" 70071 "$(judge "$zip" | wc -l)"
+python3 - "$zip" "$tree" <<'PY'; check "70,000 files: each file's bytes" 0 $?
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for info in z.infolist():
+        if not info.is_dir() and z.read(info) != open(os.path.join(sys.argv[2], info.filename), "rb").read():
+            sys.exit(f"{info.filename} differs")
+PY
+
 if [ -z "$runner" ]; then
   run backup Alpha >/dev/null 2>"$work/err"; check "backup without a backup folder exits 2" 2 $?
   grep -q 'backup folder' "$work/err"; check "the error says the backup folder is missing" 0 $?
