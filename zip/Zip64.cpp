@@ -38,21 +38,34 @@ void RemoveZip64Field(std::string& extra) {
 
 std::uint32_t Narrow(std::uint64_t value) { return value >= kAllOnes32 ? kAllOnes32 : static_cast<std::uint32_t>(value); }
 
+// Takes the values whose 32-bit field holds all ones from the ZIP64 field of `extra`, in the
+// format's order; false when that field is missing or too short for them.
+bool FillFromZip64Field(std::string_view extra, WideValues& values) {
+  const auto place = FindZip64Field(extra);
+  if (!place) return false;
+  const std::string_view data = extra.substr(place->at + kFieldHeader, place->size - kFieldHeader);
+  std::size_t at = 0;
+  for (std::uint64_t* value : {&values.uncompressed, &values.compressed, &values.offset}) {
+    if (*value != kAllOnes32) continue;
+    if (at + 8 > data.size()) return false;
+    *value = ReadU64(data, at);
+    at += 8;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<WideValues> ReadWide(const TCentralDirectoryFile& r) {
   WideValues values{r.UncompressedSize, r.CompressedSize, r.LocalHeaderOffset};
-  if (!UsesZip64(r)) return values;
-  const auto place = FindZip64Field(r.Extra);
-  if (!place) return std::nullopt;
-  const std::string_view data = std::string_view(r.Extra).substr(place->at + kFieldHeader, place->size - kFieldHeader);
-  std::size_t at = 0;
-  for (std::uint64_t* value : {&values.uncompressed, &values.compressed, &values.offset}) {
-    if (*value != kAllOnes32) continue;
-    if (at + 8 > data.size()) return std::nullopt;
-    *value = ReadU64(data, at);
-    at += 8;
-  }
+  if (UsesZip64(r) && !FillFromZip64Field(r.Extra, values)) return std::nullopt;
+  return values;
+}
+
+std::optional<WideValues> ReadLocalWide(const TLocalFile& local) {
+  WideValues values{local.UncompressedSize, local.CompressedSize, 0};
+  const bool wide = local.UncompressedSize == kAllOnes32 || local.CompressedSize == kAllOnes32;
+  if (wide && !FillFromZip64Field(local.Extra, values)) return std::nullopt;
   return values;
 }
 

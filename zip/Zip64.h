@@ -17,7 +17,9 @@ struct WideValues {
 // The record's values, those whose field holds all ones taken from its ZIP64 field in the
 // format's order; nullopt when that field is missing or too short for them.
 std::optional<WideValues> ReadWide(const TCentralDirectoryFile& r);
-// The same for a record known to be whole, as every record of a directory read or written is.
+// The sizes of a local header (its offset 0), read the same way.
+std::optional<WideValues> ReadLocalWide(const TLocalFile& local);
+// The same for a central record known to be whole, as every record of a directory read or written is.
 WideValues Wide(const TCentralDirectoryFile& r);
 // Whether any of the record's fields holds all ones, standing for a value in the ZIP64 field.
 bool UsesZip64(const TCentralDirectoryFile& r);

@@ -187,18 +187,17 @@ bool CheckLocalHeaders(TStream& stream, ZipDirectory& directory, const OnEntryRe
   return allThere;
 }
 
-// The central record that a scanned local header stands for.
-TCentralDirectoryFile CentralRecordOf(const TLocalFile& local, std::uint64_t at) {
+// The central record that the scanned local header at `at` stands for, its sizes given whole.
+TCentralDirectoryFile CentralRecordOf(const TLocalFile& local, const WideValues& sizes, std::uint64_t at) {
   TCentralDirectoryFile r;
   r.Signature = kCentralSignature;
   r.VersionMadeBy = kVersion;
   r.VersionNeeded = local.VersionNeeded, r.Flags = local.Flags, r.Method = local.Method;
   r.Time = local.Time, r.Date = local.Date, r.Crc32 = local.Crc32;
-  r.CompressedSize = local.CompressedSize, r.UncompressedSize = local.UncompressedSize;
-  r.NameLength = local.NameLength, r.ExtraLength = local.ExtraLength;
+  r.NameLength = local.NameLength;
   r.ExternalAttributes = !local.FileName.empty() && local.FileName.back() == '/' ? 0x10 : 0x20;
-  r.LocalHeaderOffset = static_cast<std::uint32_t>(at);
   r.FileName = local.FileName, r.Extra = local.Extra;
+  SetWide(r, {sizes.uncompressed, sizes.compressed, at});
   return r;
 }
 
@@ -225,14 +224,17 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
       local.Crc32 = found->crc, local.CompressedSize = found->compressed;
       local.UncompressedSize = found->uncompressed, descriptor = found->length;
     }
-    if (dataStart + local.CompressedSize + descriptor > stream.Size()) break;  // the file ends inside the data
-    TZipArcEntriesEntry* entry = directory.Append(CentralRecordOf(local, at));
+    const auto sizes = ReadLocalWide(local);
+    if (!sizes) break;  // sizes in a ZIP64 field that is not there
+    const std::uint64_t room = stream.Size() - dataStart;
+    if (descriptor > room || sizes->compressed > room - descriptor) break;  // the file ends inside the data
+    TZipArcEntriesEntry* entry = directory.Append(CentralRecordOf(local, *sizes, at));
     if (!entry) break;  // a header that is no date ends the scan
     entry->LocalRecord = std::move(local);
     entry->DescriptorLength = descriptor;
-    at = dataStart + entry->LocalRecord.CompressedSize + descriptor;
+    at = dataStart + sizes->compressed + descriptor;
   }
-  appendable = clean && at <= 0xFFFFFFFFu;
+  appendable = clean;
   directory.End() = TEndRecord{};
   directory.SetOffset(std::min<std::uint64_t>(at, stream.Size()));
   return foundAny;

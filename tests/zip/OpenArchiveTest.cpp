@@ -104,6 +104,15 @@ TEST(OpenArchive, Zip64Records) {
        {false, 0, false}},
       {"a local header offset past the end", [] { return WithZip64Field(42, 1ull << 40); }, {false, 0, false}},
       {"a compressed size past the end", [] { return WithZip64Field(20, huge); }, {false, 0, false}},
+      {"no directory, a local header with its sizes in a ZIP64 field", [] {
+         std::string bytes = Archive(1);
+         bytes.resize(bytes.find("PK\x01\x02"));
+         std::string sizes = std::string("\x01\0\x10\0", 4);
+         for (const std::uint64_t size : {ReadU32(bytes, 22), ReadU32(bytes, 18)})  // as they were
+           for (int i = 0; i < 8; ++i) sizes += static_cast<char>(size >> (8 * i) & 0xFF);
+         Put32(bytes, 18, 0xFFFFFFFF), Put32(bytes, 22, 0xFFFFFFFF), Put16(bytes, 28, 20);
+         return bytes.insert(kLocalFixedSize + 2, sizes);  // behind the name "e0"
+       }, {true, 1, true}},
       {"a ZIP64 field too short for the value", [] {
          std::string bytes = WithZip64Field(42, 0);
          Put32(bytes, bytes.find("PK\x01\x02") + 20, 0xFFFFFFFF);  // the size wants a second value

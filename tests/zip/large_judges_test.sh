@@ -48,4 +48,24 @@ check "a directory past 4 GiB: we append" 0 $?
 judge_large "a directory past 4 GiB" "$work/python.zip" zeros.bin=$big_size small.txt=6
 check "a directory past 4 GiB: we read" "entries: 2" "$("$fernstow" list "$work/python.zip" | tail -1)"
 
+# Without its directory the archive is read by scanning the local headers: the ZIP64 sizes of the
+# first, and the second's offset past 4 GiB, are taken whole, and an addition makes it sound again.
+python3 - "$work/python.zip" <<'PY'
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    end = max(i.header_offset for i in z.infolist())
+with open(sys.argv[1], "r+b") as f:
+    f.seek(end)
+    header = f.read(30)
+    f.truncate(end + 30 + int.from_bytes(header[26:28], "little") + int.from_bytes(header[28:30], "little") +
+               int.from_bytes(header[18:22], "little"))
+PY
+"$fernstow" list "$work/python.zip" >"$work/list" 2>/dev/null
+check "no directory: listed with a warning" 5 $?
+check "no directory: the sizes of both" "zeros.bin=$big_size small.txt=6" "$(awk -F'\t' 'NF > 3 { printf "%s%s=%s", s, $1, $4; s = " " }' "$work/list")"
+printf 'more\n' >"$work/more.txt"
+"$zip_tool" add "$work/python.zip" more.txt="$work/more.txt"
+check "no directory: we append" 0 $?
+judge_large "no directory, then an addition" "$work/python.zip" zeros.bin=$big_size small.txt=6 more.txt=5
+
 finish large-judges
