@@ -169,11 +169,11 @@ TEST_F(SettingsDialog, ClearingTheBackupFolderTakesItsItemFromTheMenu) {
   start.BackupDir = Utf8(FsPath(work_.Path("Backups")).make_preferred());
   Save(start);
   Open();
-  EXPECT_EQ(platform::Narrow(TextOf(Edit(kBackupDir))), start.BackupDir);
+  EXPECT_EQ(platform::Narrow(WindowText(Edit(kBackupDir))), start.BackupDir);
   Type(Edit(kBackupDir), L"x");
-  EXPECT_EQ(platform::Narrow(TextOf(Edit(kBackupDir))), start.BackupDir);
+  EXPECT_EQ(platform::Narrow(WindowText(Edit(kBackupDir))), start.BackupDir);
   Press(TFormSetup::kClearFolder);
-  ASSERT_TRUE(WaitFor([&] { return TextOf(Edit(kBackupDir)).empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return WindowText(Edit(kBackupDir)).empty(); }));
   Apply();
   EXPECT_EQ(Saved().BackupDir, "");
 
@@ -200,9 +200,9 @@ TEST_F(SettingsDialog, TheFolderButtonPutsThePickedFolderInAndACancelLeavesIt) {
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser) && IsWindowEnabled(dialog_); }));
   };
   browse(IDCANCEL, names.To("C:\\"));
-  EXPECT_EQ(platform::Narrow(TextOf(Edit(kBackupDir))), start.BackupDir);
+  EXPECT_EQ(platform::Narrow(WindowText(Edit(kBackupDir))), start.BackupDir);
   browse(IDOK, names.To("C:\\"));
-  EXPECT_EQ(TextOf(Edit(kBackupDir)), L"C:\\");
+  EXPECT_EQ(WindowText(Edit(kBackupDir)), L"C:\\");
   Apply();
   EXPECT_EQ(Saved().BackupDir, "C:\\");
 }
@@ -261,14 +261,14 @@ TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole
     Save(start);
     Open();
     const HWND edit = Edit(typed);
-    EXPECT_EQ(TextOf(edit), std::wstring(300, typed == kExt ? L'e' : L'd'));
+    EXPECT_EQ(WindowText(edit), std::wstring(300, typed == kExt ? L'e' : L'd'));
     SendMessageW(edit, EM_SETSEL, 300, 300);
     Type(edit, L"x");
-    EXPECT_EQ(TextOf(edit).size(), 300u) << "a long value takes no more";
+    EXPECT_EQ(WindowText(edit).size(), 300u) << "a long value takes no more";
 
     SelectAll(edit);
     Type(edit, std::wstring(60, L'가'));
-    EXPECT_EQ(TextOf(edit), std::wstring(50, L'가'));
+    EXPECT_EQ(WindowText(edit), std::wstring(50, L'가'));
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     // As the Korean input method gives a syllable; the system may pass it on as a posted WM_CHAR,
     // so a selection of the whole text, posted after them, tells when they are all through.
@@ -277,21 +277,21 @@ TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole
     ASSERT_TRUE(WaitFor([&] {
       DWORD start = 1, end = 0;
       SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-      return start == 0 && end > 0 && end == TextOf(edit).size();
+      return start == 0 && end > 0 && end == WindowText(edit).size();
     }));
-    EXPECT_EQ(TextOf(edit), std::wstring(50, L'나'));
+    EXPECT_EQ(WindowText(edit), std::wstring(50, L'나'));
     SelectAll(edit);
     Type(edit, std::wstring(99, L'a') + L"가b");
-    EXPECT_EQ(TextOf(edit), std::wstring(99, L'a') + L"b");
+    EXPECT_EQ(WindowText(edit), std::wstring(99, L'a') + L"b");
 
     SelectAll(edit);
     SetClipboard(L"\r\nthe second line");  // a first line that is empty replaces the selection
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(TextOf(edit), L"");
+    EXPECT_EQ(WindowText(edit), L"");
     Type(edit, std::wstring(92, L'a'));
     SetClipboard(L"한글 파일\r\nsecond line");
     SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(TextOf(edit), std::wstring(92, L'a') + L"한글 파");
+    EXPECT_EQ(WindowText(edit), std::wstring(92, L'a') + L"한글 파");
     Apply();
     const TCfg saved = Saved();
     EXPECT_EQ(platform::Wide(typed == kExt ? saved.Ext : saved.Dir), std::wstring(92, L'a') + L"한글 파");
@@ -311,7 +311,7 @@ TEST_F(SettingsDialog, LaidOutAsDesigned) {
   GetClientRect(dialog_, &client);
   EXPECT_EQ(client.right, scaled(713));
   EXPECT_EQ(client.bottom, scaled(548));
-  EXPECT_EQ(platform::Narrow(TextOf(dialog_)), ko::kSetupCaption);
+  EXPECT_EQ(platform::Narrow(WindowText(dialog_)), ko::kSetupCaption);
   const struct {
     int id, x;
     const char* caption;
@@ -327,10 +327,10 @@ TEST_F(SettingsDialog, LaidOutAsDesigned) {
     EXPECT_EQ(at.top, scaled(512)) << b.caption;
     EXPECT_EQ(at.right, scaled(b.x + 105)) << b.caption;
     EXPECT_EQ(at.bottom, scaled(512 + 25)) << b.caption;
-    EXPECT_EQ(platform::Narrow(TextOf(Control(b.id))), b.caption);
+    EXPECT_EQ(platform::Narrow(WindowText(Control(b.id))), b.caption);
   }
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
-    EXPECT_EQ(platform::Narrow(TextOf(Flag(kFlagKeys[i].name))), ko::kFlagCaptions[i]) << kFlagKeys[i].name;
+    EXPECT_EQ(platform::Narrow(WindowText(Flag(kFlagKeys[i].name))), ko::kFlagCaptions[i]) << kFlagKeys[i].name;
   EXPECT_TRUE(GetWindowLongW(Edit(kBackupDir), GWL_STYLE) & ES_READONLY);
   for (std::size_t group = 0; group < kGroupHeads.size(); ++group) {
     const HWND head = Flag(kGroupHeads[group]), box = Group(static_cast<int>(group));
@@ -382,7 +382,7 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheDialogAndTheTypedValues) {
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   }
   EXPECT_TRUE(IsWindowVisible(dialog_));
-  EXPECT_EQ(TextOf(Edit(kExt)), L"bak");
+  EXPECT_EQ(WindowText(Edit(kExt)), L"bak");
   Apply();
   EXPECT_EQ(Saved().Ext, "bak");
 }

@@ -79,12 +79,12 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
   if (!IsProgressWindow(message.hwnd)) return;
   if (message.message == WM_SHOWWINDOW && message.wParam && !open_.count(message.hwnd)) {
     WindowSeen& seen = open_[message.hwnd];
-    seen.clockAtFirstShow = TextOf(FindWindowExW(message.hwnd, nullptr, L"STATIC", nullptr));
+    seen.clockAtFirstShow = WindowText(FindWindowExW(message.hwnd, nullptr, L"STATIC", nullptr));
     if (askToClose_) PostMessageW(message.hwnd, WM_CLOSE, 0, 0);  // before the job has begun
   }
   if (message.message == WM_DESTROY && open_.count(message.hwnd)) {
     WindowSeen seen = open_[message.hwnd];
-    seen.log = Lines(TextOf(FindWindowExW(message.hwnd, nullptr, L"EDIT", nullptr)));
+    seen.log = Lines(WindowText(FindWindowExW(message.hwnd, nullptr, L"EDIT", nullptr)));
     open_.erase(message.hwnd);
     closed_.push_back(seen);
   }

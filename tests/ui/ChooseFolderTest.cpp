@@ -93,7 +93,7 @@ TEST(ChooseFolder, ShowsTheClassicTreeOverItsOwnerWithTheTitleAboveIt) {
   // The title stands above the tree; the caption is the system's own ("폴더 탐색" under Wine).
   const std::vector<HWND> texts = VisibleChildren(browsing.Dialog(), L"Static");
   EXPECT_TRUE(
-      std::ranges::any_of(texts, [](HWND text) { return TextOf(text) == platform::Wide(ko::kChooseFolderTitle); }));
+      std::ranges::any_of(texts, [](HWND text) { return WindowText(text) == platform::Wide(ko::kChooseFolderTitle); }));
   // Wine shows an edit box only in the new-style browser; Windows in the classic one too.
   EXPECT_TRUE(VisibleChildren(browsing.Dialog(), L"Edit").empty()) << "no edit box";
   std::vector<int> buttons;

@@ -20,7 +20,7 @@ std::wstring Unwrapped(std::wstring text) {
 
 TEST(FormAbout, ShowsTheProductsTitleInBoldInsideItsBox) {
   OverOwner about(&TFormAbout::ShowModal, TFormAbout::kClassName);
-  EXPECT_EQ(TextOf(about.Window()), L"프로그램 정보");
+  EXPECT_EQ(WindowText(about.Window()), L"프로그램 정보");
   EXPECT_FALSE(IsWindowEnabled(about.Owner()));
   EXPECT_EQ(GetWindowLongW(about.Window(), GWL_STYLE) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0)
       << "a fixed dialog frame";
@@ -30,8 +30,8 @@ TEST(FormAbout, ShowsTheProductsTitleInBoldInsideItsBox) {
   EXPECT_EQ(client.bottom, MulDiv(256, ScreenDpi(), 96));
 
   const HWND title = about.Control(TFormAbout::kTitle);
-  EXPECT_EQ(Unwrapped(TextOf(title)), L"Fernstow - 윈도우 탐색기용 프로젝트 백업 유틸리티");
-  EXPECT_EQ(TextOf(about.Control(TFormAbout::kButton1)), L"닫기");
+  EXPECT_EQ(Unwrapped(WindowText(title)), L"Fernstow - 윈도우 탐색기용 프로젝트 백업 유틸리티");
+  EXPECT_EQ(WindowText(about.Control(TFormAbout::kButton1)), L"닫기");
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(title, WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_EQ(font.lfWeight, FW_BOLD);

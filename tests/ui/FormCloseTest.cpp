@@ -37,7 +37,7 @@ TEST(FormClose, EveryWayEndsTheWindowAndEnablesTheOwner) {
       SCOPED_TRACE(std::string(kind.name) + " closed by " + way.name);
       OverOwner form(kind.showModal, kind.className);
       ASSERT_TRUE(form.Window());
-      EXPECT_EQ(TextOf(form.Control(IDCANCEL)), L"닫기");
+      EXPECT_EQ(WindowText(form.Control(IDCANCEL)), L"닫기");
       way.close(form);
       ASSERT_TRUE(form.Returned());
       EXPECT_FALSE(IsWindow(form.Window()));

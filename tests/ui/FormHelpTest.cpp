@@ -23,7 +23,7 @@ class FormHelp : public testing::Test {
 };
 
 TEST_F(FormHelp, IsModalOverItsOwnerCentredOnIt) {
-  EXPECT_EQ(TextOf(help_.Window()), L"도움말");
+  EXPECT_EQ(WindowText(help_.Window()), L"도움말");
   EXPECT_EQ(GetWindow(help_.Window(), GW_OWNER), help_.Owner());
   EXPECT_FALSE(IsWindowEnabled(help_.Owner()));
   RECT client, frame, owner;
@@ -41,7 +41,7 @@ TEST_F(FormHelp, IsModalOverItsOwnerCentredOnIt) {
 }
 
 TEST_F(FormHelp, NamesTheProductAndVersionThenEverySection) {
-  const std::vector<std::wstring> lines = Lines(TextOf(Memo()));
+  const std::vector<std::wstring> lines = Lines(WindowText(Memo()));
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.front().find(L"Fernstow"), std::wstring::npos) << lines.front();
   EXPECT_NE(lines.front().find(L"1.3"), std::wstring::npos) << lines.front();
@@ -52,7 +52,7 @@ TEST_F(FormHelp, NamesTheProductAndVersionThenEverySection) {
 
 TEST_F(FormHelp, TextCannotBeEditedButCanBeSelectedAndScrolled) {
   const HWND memo = Memo();
-  const std::wstring text = TextOf(memo);
+  const std::wstring text = WindowText(memo);
   SendMessageW(memo, EM_SETSEL, 0, 0);
   PostMessageW(memo, WM_CHAR, L'x', 1);
   PostMessageW(memo, EM_SETSEL, 5, 20);  // handled after the character, as a user's selection by the mouse
@@ -61,7 +61,7 @@ TEST_F(FormHelp, TextCannotBeEditedButCanBeSelectedAndScrolled) {
     SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return start == 5 && end == 20;
   }));
-  EXPECT_TRUE(TextOf(memo) == text) << "a typed character changed the text";
+  EXPECT_TRUE(WindowText(memo) == text) << "a typed character changed the text";
 
   SCROLLINFO range{};
   range.cbSize = sizeof range;

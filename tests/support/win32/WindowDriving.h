@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/WindowText.h"
+
 namespace fernstow::test {
+
+using ui::WindowText;
 
 // Waits for a state, polling; the deadline only ends a test that would otherwise hang.
 template <typename Condition>
@@ -21,7 +25,6 @@ bool WaitFor(Condition condition) {
 }
 
 std::wstring ClassOf(HWND window);
-std::wstring TextOf(HWND window);
 // The text in lines, without their line ends.
 std::vector<std::wstring> Lines(const std::wstring& text);
 
