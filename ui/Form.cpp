@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Messages.h"
@@ -9,6 +10,24 @@
 #include "platform/win32/WinString.h"
 
 namespace fernstow::ui {
+namespace {
+
+// `frame` moved into the work area of its monitor, and shrunk to it if larger, so that no part of
+// the window lies under the task bar or off the screen.
+RECT IntoWorkArea(const RECT& frame) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
+  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
+  const LONG left = std::clamp(frame.left, area.left, area.right - width);
+  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
+  return {left, top, left + width, top + height};
+}
+
+}  // namespace
+
 namespace {
 
 // The window's own DPI where the system keeps one per window (Windows 10 on), else the screen's.
@@ -102,10 +121,10 @@ RECT Form::CentredFrame(SIZE client, HWND over) const {
                      static_cast<DWORD>(GetWindowLongW(window_, GWL_EXSTYLE)));
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (over) GetWindowRect(over, &area);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const int left = area.left + (area.right - area.left - width) / 2;
-  const int top = area.top + (area.bottom - area.top - height) / 2;
-  return {left, top, left + width, top + height};
+  const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const LONG left = area.left + (area.right - area.left - width) / 2;
+  const LONG top = area.top + (area.bottom - area.top - height) / 2;
+  return IntoWorkArea({left, top, left + width, top + height});
 }
 
 void Form::MoveFrame(const RECT& frame) const {

@@ -58,7 +58,8 @@ class Form {
   int Scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
   RECT ScaledRect(const ui::Place& at) const;
   void PlaceChild(HWND child, const ui::Place& at, HFONT font) const;
-  // The frame around a client area of `client` (at 96 DPI), centred over `over`, or the screen.
+  // The frame around a client area of `client` (at 96 DPI), centred over `over`, or the screen,
+  // and kept within the work area of its monitor.
   RECT CentredFrame(SIZE client, HWND over) const;
   void MoveFrame(const RECT& frame) const;
 

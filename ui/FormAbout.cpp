@@ -55,7 +55,7 @@ void TFormAbout::FormCreate(HWND owner) {
   description_ = Child(L"STATIC", "", kLabel, 0, kDescription);
   button_ = CloseButton();
   Focus(button_);
-  Layout(FrameOverOwner(kClient, owner));
+  Layout(CentredFrame(kClient, owner));
 }
 
 void TFormAbout::Layout(const RECT& frame) {

@@ -31,7 +31,7 @@ void TFormHelp::FormCreate(HWND owner) {
   button_ = CloseButton();
   memoBrush_ = Brush(CreateSolidBrush(kMemoColour));
   Focus(memo_);
-  Layout(FrameOverOwner(kClient, owner));
+  Layout(CentredFrame(kClient, owner));
 }
 
 void TFormHelp::Layout(const RECT& frame) {

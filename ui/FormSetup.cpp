@@ -109,7 +109,7 @@ void TFormSetup::FormCreate(HWND) {
   UpdateGroups();
   ShowPage(0);
   Focus(tabs_);
-  Layout(FrameOverOwner(kClient, nullptr));  // centred on the screen
+  Layout(CentredFrame(kClient, nullptr));  // centred on the screen
 }
 
 void TFormSetup::MakeExclusionPage(HWND page) {

@@ -1,7 +1,5 @@
 #include "ModalForm.h"
 
-#include <algorithm>
-
 #include "Modal.h"
 #include "lang/Korean.h"
 
@@ -12,19 +10,6 @@ void ModalForm::ShowModalOver(HWND owner, const wchar_t* className, const std::s
   Create(className, caption, style, extended, owner);
   FormCreate(owner);
   RunModal(window_);
-}
-
-RECT ModalForm::FrameOverOwner(SIZE client, HWND owner) const {
-  const RECT frame = CentredFrame(client, owner);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& area = monitor.rcWork;
-  const LONG width = std::min(frame.right - frame.left, area.right - area.left);
-  const LONG height = std::min(frame.bottom - frame.top, area.bottom - area.top);
-  const LONG left = std::clamp(frame.left, area.left, area.right - width);
-  const LONG top = std::clamp(frame.top, area.top, area.bottom - height);
-  return {left, top, left + width, top + height};
 }
 
 HWND ModalForm::CloseButton() const { return Child(L"BUTTON", ko::kClose, BS_PUSHBUTTON | WS_TABSTOP, 0, IDCANCEL); }

@@ -17,9 +17,6 @@ class ModalForm : protected Form {
   void ShowModalOver(HWND owner, const wchar_t* className, const std::string& caption, DWORD style, DWORD extended);
   // Builds the controls and lays the window out, centred over `owner`.
   virtual void FormCreate(HWND owner) = 0;
-  // The frame around a client area of `client` (at 96 DPI) centred over `owner`, moved into the
-  // work area of its monitor, and shrunk to it if larger.
-  RECT FrameOverOwner(SIZE client, HWND owner) const;
   // The button that closes the window, as Escape does.
   HWND CloseButton() const;
   // The control that has the keyboard whenever the window becomes active.

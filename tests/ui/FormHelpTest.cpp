@@ -40,6 +40,20 @@ TEST_F(FormHelp, IsModalOverItsOwnerCentredOnIt) {
   EXPECT_TRUE(help_.OwnerEnabledAfter());
 }
 
+// Over an owner in the screen's corner the window moves into the work area, whole.
+TEST(FormHelpPlace, StaysOnTheScreenOverAnOwnerInItsCorner) {
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const OverOwner help{&TFormHelp::ShowModal, TFormHelp::kClassName,
+                       {work.right - 100, work.bottom - 80, work.right + 613, work.bottom + 500}};
+  RECT frame;
+  GetWindowRect(help.Window(), &frame);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+}
+
 TEST_F(FormHelp, NamesTheProductAndVersionThenEverySection) {
   const std::vector<std::wstring> lines = Lines(WindowText(Memo()));
   ASSERT_FALSE(lines.empty());

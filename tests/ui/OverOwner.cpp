@@ -4,10 +4,11 @@
 
 namespace fernstow::test {
 
-OverOwner::OverOwner(ShowModalFunction showModal, const wchar_t* className)
-    : thread_([this, showModal] {
-        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 100, 713, 580, nullptr,
-                                 nullptr, nullptr, nullptr);
+OverOwner::OverOwner(ShowModalFunction showModal, const wchar_t* className, RECT ownerFrame)
+    : thread_([this, showModal, ownerFrame] {
+        const RECT& r = ownerFrame;
+        owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
         showModal(owner_);
         ownerEnabledAfter_ = IsWindowEnabled(owner_);
         DestroyWindow(owner_);

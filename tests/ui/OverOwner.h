@@ -13,8 +13,8 @@ using ShowModalFunction = void (*)(HWND owner);
 
 class OverOwner {
  public:
-  // Opens the window, and waits until it shows.
-  OverOwner(ShowModalFunction showModal, const wchar_t* className);
+  // Opens the window over an owner at `ownerFrame`, and waits until it shows.
+  OverOwner(ShowModalFunction showModal, const wchar_t* className, RECT ownerFrame = {150, 100, 863, 680});
   // Closes the window if it is still open.
   ~OverOwner();
   OverOwner(const OverOwner&) = delete;
