@@ -104,13 +104,13 @@ void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breath
   };
 }
 
-// Adds one admitted file, or reports why it could not be read; nullptr when it was skipped.
-const TZipArcEntriesEntry* BackupJob::AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
+// Adds one admitted file, or reports why it could not be read; nullopt when it was skipped.
+std::optional<TZipArcEntriesEntry> BackupJob::AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
                                              const TPreparedData* prepared) {
   try {
-    if (file.isLink) return &arc.Entries().AddLink(name, platform::ReadLink(file.path));
-    if (prepared) return &arc.Entries().AddPrepared(name, *prepared);
-    return &arc.Entries().AddOpenFile(name, platform::File(file.path, platform::OpenMode::Read));
+    if (file.isLink) return arc.Entries().AddLink(name, platform::ReadLink(file.path));
+    if (prepared) return arc.Entries().AddPrepared(name, *prepared);
+    return arc.Entries().AddOpenFile(name, platform::File(file.path, platform::OpenMode::Read));
   } catch (const platform::SystemError& error) {
     // Gone since the walk, no longer what it was, or unreadable: left out, and said so. Any other
     // failure, such as the archive's own, stops the job.
@@ -120,7 +120,7 @@ const TZipArcEntriesEntry* BackupJob::AddOne(TZipArc& arc, const ListedFile& fil
       case platform::ErrorKind::Unreadable: skipped_.push_back({file.path, SkipReason::Unreadable, error.what()}); break;
       case platform::ErrorKind::Other: throw;
     }
-    return nullptr;
+    return std::nullopt;
   }
 }
 
@@ -137,7 +137,7 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
     progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
     const std::optional<TPreparedData> prepared = compressor.Take(i);
-    const TZipArcEntriesEntry* entry = AddOne(arc, admitted.files[i], admitted.names[i], prepared ? &*prepared : nullptr);
+    const auto entry = AddOne(arc, admitted.files[i], admitted.names[i], prepared ? &*prepared : nullptr);
     if (!entry) continue;
     progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
     progress_.bytesWritten = arc.DirectoryOffset();

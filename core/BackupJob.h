@@ -3,6 +3,7 @@
 // into one new archive. It knows no window; its carrier shows what it reports.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,13 +12,13 @@
 #include "Skipped.h"
 #include "platform/Error.h"
 #include "settings/Cfg.h"
+#include "zip/ZipEntry.h"
 
 namespace fernstow {
 
 class Breather;
 class PendingArchive;
 class TZipArc;
-struct TZipArcEntriesEntry;
 struct TPreparedData;
 
 // Where a running job stands, for its carrier's progress display.
@@ -87,8 +88,8 @@ class BackupJob {
   Admitted Admit(std::vector<ListedFile> listed) const;
   void Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
   void AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather);
-  const TZipArcEntriesEntry* AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
-                                    const TPreparedData* prepared);
+  std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
+                                            const TPreparedData* prepared);
   void Finish(TZipArc& arc, PendingArchive& pending);
 
   std::string zipFile_;

@@ -33,7 +33,7 @@ TEST(CompressAhead, DataCarriesTheTimeReadWithItsBytes) {
   TZipArc arc;
   arc.CreateZip(*stream);
   arc.LoadFromStream(std::move(stream));
-  const TZipArcEntriesEntry& entry = arc.Entries().AddPrepared("f.txt", *data);
+  const TZipArcEntriesEntry entry = arc.Entries().AddPrepared("f.txt", *data);
   EXPECT_EQ(entry.Date.year, then.year);
   EXPECT_EQ(entry.Date.day, then.day);
   auto bytes = std::make_unique<TMemoryStream>();
