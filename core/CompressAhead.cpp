@@ -13,8 +13,8 @@ constexpr std::size_t kMostFilesAhead = 1024;
 
 }  // namespace
 
-CompressAhead::CompressAhead(std::vector<std::string> paths, int level, unsigned workers)
-    : paths_(std::move(paths)), level_(level) {
+CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers)
+    : count_(count), pathOf_(std::move(pathOf)), level_(level) {
   workers_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
@@ -33,7 +33,7 @@ CompressAhead::~CompressAhead() {
 }
 
 bool CompressAhead::MayStart() const {
-  return stop_ || next_ >= paths_.size() || (next_ < taken_ + kMostFilesAhead && bytesAhead_ < kMostBytesAhead);
+  return stop_ || next_ >= count_ || (next_ < taken_ + kMostFilesAhead && bytesAhead_ < kMostBytesAhead);
 }
 
 void CompressAhead::Work() {
@@ -43,10 +43,10 @@ void CompressAhead::Work() {
     {
       std::unique_lock lock(mutex_);
       room_.wait(lock, [this] { return MayStart(); });
-      if (stop_ || next_ >= paths_.size()) return;
+      if (stop_ || next_ >= count_) return;
       index = next_++;
     }
-    std::optional<TPreparedData> data = Prepare(paths_[index], deflater);
+    std::optional<TPreparedData> data = Prepare(pathOf_(index), deflater);
     {
       std::lock_guard lock(mutex_);
       if (data) bytesAhead_ += data->bytes.size();
