@@ -43,6 +43,8 @@ class CompressAhead {
   const std::size_t count_;
   const PathOf pathOf_;
   const int level_;
+  const std::size_t mostFiles_;    // files started and not yet taken, at most
+  const std::uint64_t mostBytes_;  // prepared bytes held before a worker waits
   std::mutex mutex_;
   std::condition_variable room_;   // a worker may start the next file
   std::condition_variable ready_;  // a file is done
