@@ -102,7 +102,7 @@ void TZipArc::CheckRoom(const std::string& zipName, std::size_t nameSize) const 
 }
 
 TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
-                                      const EntrySource& source) {
+                                     const EntrySource& source) {
   const std::string zipName = ToZipName(StoreRelativePath ? name : LastComponent(name));
   const StoredName stored = StoreName(zipName);
   const std::uint64_t length = source.Length();
@@ -130,7 +130,8 @@ TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr
     throw;
   }
   const std::uint64_t end = offset + kLocalFixedSize + local.NameLength + local.ExtraLength + sizes.compressed;
-  if (!directory_.Append(CentralRecordFor(local, sizes, attr, offset))) {  // a date that made no DOS date: the entry is given up, the archive stays whole
+  // A date that made no DOS date: the entry is given up, the archive stays whole.
+  if (!directory_.Append(CentralRecordFor(local, sizes, attr, offset))) {
     directoryPending_ = true;
     Salvage();
     throw EZipError(en::NoDosDate(zipName));
