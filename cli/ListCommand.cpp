@@ -12,7 +12,7 @@ namespace {
 
 int BadEntries(const TZipArc& arc) {
   int bad = 0;
-  for (int i = 0; i < arc.Entries().Count(); ++i) bad += arc.Entries()[i].LocalRecord.Signature != kLocalSignature;
+  for (int i = 0; i < arc.Entries().Count(); ++i) bad += !arc.Entries()[i].LocalRecord.Present;
   return bad;
 }
 
@@ -35,7 +35,7 @@ int ListCommand(const std::vector<std::string>& args) {
   }
   const TZipArcEntries& entries = arc.Entries();
   for (int i = 0; i < entries.Count(); ++i) {
-    const TZipArcEntriesEntry& e = entries[i];
+    const TZipArcEntriesEntry e = entries[i];
     const TCentralDirectoryFile& r = e.CentralRecord;
     const platform::DateTime& d = e.Date;
     const WideValues sizes = Wide(r);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Breather.h"
+#include "CollectFiles.h"
 #include "CompressAhead.h"
 #include "EntryNames.h"
 #include "ExtensionRules.h"
@@ -71,25 +72,17 @@ std::vector<std::string> BackupJob::WalkedFolders() const {
   return walked;
 }
 
-std::vector<ListedFile> BackupJob::Collect(Breather& breather) {
-  std::vector<ListedFile> listed;
+FileList BackupJob::Collect(Breather& breather) {
+  FileList listed;
   for (const std::string& folder : WalkedFolders()) CollectFiles(folder, listed, skipped_, breather, cfg_);
   return listed;
 }
 
-// The listed files that the extension rules let in, with their stored names.
-BackupJob::Admitted BackupJob::Admit(std::vector<ListedFile> listed) const {
-  const std::size_t nameStart = NameStart(folders_);
-  Admitted admitted;
-  for (ListedFile& file : listed) {
-    if (IsExcludedExt(file.path, cfg_) || IsExcludedUserExt(file.path, cfg_)) {
-      ++admitted.excluded;
-      continue;
-    }
-    admitted.names.push_back(EntryName(file.path, nameStart));
-    admitted.files.push_back(std::move(file));
-  }
-  return admitted;
+// The listed files that the extension rules let in.
+BackupJob::Admitted BackupJob::Admit(FileList listed) const {
+  const std::size_t before = listed.Size();
+  listed.DropIf([this](const std::string& path) { return IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_); });
+  return Admitted{std::move(listed), before - listed.Size()};
 }
 
 // Lets the component report to the carrier.
@@ -104,46 +97,50 @@ void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breath
   };
 }
 
-// Adds one admitted file, or reports why it could not be read; nullptr when it was skipped.
-const TZipArcEntriesEntry* BackupJob::AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
-                                             const TPreparedData* prepared) {
+// Adds the admitted file at `index`, or reports why it could not be read; nullopt when it was
+// skipped.
+std::optional<TZipArcEntriesEntry> BackupJob::AddOne(TZipArc& arc, const FileList& files, std::size_t index,
+                                                     const std::string& name, const TPreparedData* prepared) {
+  const std::string path = files.Path(index);
   try {
-    if (file.isLink) return &arc.Entries().AddLink(name, platform::ReadLink(file.path));
-    if (prepared) return &arc.Entries().AddPrepared(name, *prepared);
-    return &arc.Entries().AddOpenFile(name, platform::File(file.path, platform::OpenMode::Read));
+    if (files.IsLink(index)) return arc.Entries().AddLink(name, platform::ReadLink(path));
+    if (prepared) return arc.Entries().AddPrepared(name, *prepared);
+    return arc.Entries().AddOpenFile(name, platform::File(path, platform::OpenMode::Read));
   } catch (const platform::SystemError& error) {
     // Gone since the walk, no longer what it was, or unreadable: left out, and said so. Any other
     // failure, such as the archive's own, stops the job.
     switch (error.Kind()) {
-      case platform::ErrorKind::Missing: skipped_.push_back({file.path, SkipReason::Vanished, ""}); break;
-      case platform::ErrorKind::NotAFile: skipped_.push_back({file.path, SkipReason::NotAFile, ""}); break;
-      case platform::ErrorKind::Unreadable: skipped_.push_back({file.path, SkipReason::Unreadable, error.what()}); break;
+      case platform::ErrorKind::Missing: skipped_.push_back({path, SkipReason::Vanished, ""}); break;
+      case platform::ErrorKind::NotAFile: skipped_.push_back({path, SkipReason::NotAFile, ""}); break;
+      case platform::ErrorKind::Unreadable: skipped_.push_back({path, SkipReason::Unreadable, error.what()}); break;
       case platform::ErrorKind::Other: throw;
     }
-    return nullptr;
+    return std::nullopt;
   }
 }
 
 // Adds the files in order in one batch, while the coming ones are compressed ahead.
 void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather) {
   TZipArc::TBatch batch(arc);
-  std::vector<std::string> ahead;
-  ahead.reserve(admitted.files.size());
-  for (const ListedFile& file : admitted.files) ahead.push_back(file.isLink ? "" : file.path);  // links are not read
-  CompressAhead compressor(std::move(ahead), ZlibLevel(arc.CompressionType()), CompressThreads);
-  for (std::size_t i = 0; i < admitted.files.size(); ++i) {
+  const FileList& files = admitted.files;
+  // Links are not read.
+  const auto ahead = [&files](std::size_t i) { return files.IsLink(i) ? std::string() : files.Path(i); };
+  CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads);
+  const std::size_t nameStart = NameStart(folders_);
+  for (std::size_t i = 0; i < files.Size(); ++i) {
     progress_.taken = admitted.excluded + i;
-    progress_.current = admitted.names[i];
+    const std::string name = EntryName(files.Path(i), nameStart);
+    progress_.current = name;
     progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
     const std::optional<TPreparedData> prepared = compressor.Take(i);
-    const TZipArcEntriesEntry* entry = AddOne(arc, admitted.files[i], admitted.names[i], prepared ? &*prepared : nullptr);
+    const auto entry = AddOne(arc, files, i, name, prepared ? &*prepared : nullptr);
     if (!entry) continue;
     progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
     progress_.bytesWritten = arc.DirectoryOffset();
   }
   batch.End();
-  progress_.taken = admitted.excluded + admitted.files.size();
+  progress_.taken = admitted.excluded + files.Size();
 }
 
 // Closes the archive and gives it its name, also after an error, unless it could not be
@@ -172,10 +169,10 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   Breather breather([this, &carrier] {
     if (carrier.breathe) carrier.breathe(progress_);
   });
-  std::vector<ListedFile> listed = Collect(breather);
+  FileList listed = Collect(breather);
   // An archive written inside a selected folder does not hold itself.
-  std::erase_if(listed, [&](const ListedFile& file) { return SamePath(file.path, pending.Path()); });
-  progress_.listed = listed.size();
+  listed.DropIf([&](const std::string& path) { return SamePath(path, pending.Path()); });
+  progress_.listed = listed.Size();
   const Admitted admitted = Admit(std::move(listed));
 
   TZipArc arc;

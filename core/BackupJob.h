@@ -3,21 +3,22 @@
 // into one new archive. It knows no window; its carrier shows what it reports.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "CollectFiles.h"
+#include "FileList.h"
 #include "Skipped.h"
 #include "platform/Error.h"
 #include "settings/Cfg.h"
+#include "zip/ZipEntry.h"
 
 namespace fernstow {
 
 class Breather;
 class PendingArchive;
 class TZipArc;
-struct TZipArcEntriesEntry;
 struct TPreparedData;
 
 // Where a running job stands, for its carrier's progress display.
@@ -77,18 +78,17 @@ class BackupJob {
 
  private:
   struct Admitted {
-    std::vector<ListedFile> files;
-    std::vector<std::string> names;  // stored names
-    std::size_t excluded = 0;        // listed files the extension rules left out
+    FileList files;
+    std::size_t excluded = 0;  // listed files the extension rules left out
   };
   bool WalkedAsPartOf(const std::string& inner, const std::string& outer) const;
   std::vector<std::string> WalkedFolders() const;
-  std::vector<ListedFile> Collect(Breather& breather);
-  Admitted Admit(std::vector<ListedFile> listed) const;
+  FileList Collect(Breather& breather);
+  Admitted Admit(FileList listed) const;
   void Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
   void AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather);
-  const TZipArcEntriesEntry* AddOne(TZipArc& arc, const ListedFile& file, const std::string& name,
-                                    const TPreparedData* prepared);
+  std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const FileList& files, std::size_t index,
+                                            const std::string& name, const TPreparedData* prepared);
   void Finish(TZipArc& arc, PendingArchive& pending);
 
   std::string zipFile_;

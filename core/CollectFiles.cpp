@@ -14,6 +14,7 @@ using platform::EntryKind;
 // how far the walk has come through them.
 struct Level {
   std::string folder;
+  std::uint32_t listed = 0;  // its number in the list
   std::vector<platform::DirEntry> entries;
   std::size_t next = 0;
 };
@@ -36,11 +37,11 @@ SkipReason NonRegularReason(EntryKind kind) {
 
 // Walked with a stack of its own rather than by recursion, so that no depth of folders can
 // exhaust the thread's stack.
-void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::vector<Skipped>& skipped,
+void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped,
                   Breather& breather, const TCfg& cfg) {
   std::vector<Level> stack;
   const auto enter = [&](const std::string& folder, platform::FolderLink link) {
-    Level level{folder, {}, 0};
+    Level level{folder, 0, {}, 0};
     try {
       const auto keep = [&](const platform::DirEntry& entry) {
         breather.Tick();
@@ -51,6 +52,7 @@ void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::ve
       skipped.push_back({folder, SkipReason::UnreadableFolder, error.what()});
       return;
     }
+    level.listed = list.AddFolder(folder);
     stack.push_back(std::move(level));
   };
   enter(dir, platform::FolderLink::Follow);
@@ -64,14 +66,14 @@ void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::ve
     const std::string path = Join(level.folder, entry.name);
     const bool link = entry.kind == EntryKind::FolderLink || entry.kind == EntryKind::DanglingLink;
     if (entry.kind == EntryKind::File) {
-      list.push_back({path, false});
+      list.Add(level.listed, entry.name, false);
     } else if ((entry.kind == EntryKind::Folder || entry.kind == EntryKind::FolderLink) &&
                IsExcludedDir(entry.name, cfg)) {
       continue;
     } else if (entry.kind == EntryKind::Folder) {
       enter(path, platform::FolderLink::Refuse);
     } else if (link && platform::kArchivesHoldUnixModes) {
-      list.push_back({path, true});
+      list.Add(level.listed, entry.name, true);
     } else {
       skipped.push_back({path, NonRegularReason(entry.kind), ""});
     }

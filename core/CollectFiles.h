@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "Breather.h"
+#include "FileList.h"
 #include "Skipped.h"
 #include "settings/Cfg.h"
 
 namespace fernstow {
-
-// A file the walk found to store: its full path, and whether it is a link to store as a link.
-struct ListedFile {
-  std::string path;
-  bool isLink = false;
-};
 
 // Appends every file below `dir` (no trailing separator) to `list`, depth first in the order the
 // system lists each folder, the contents of a subfolder where it was met. Subfolders whose name
@@ -22,7 +17,7 @@ struct ListedFile {
 // elsewhere they are skipped. FIFOs, sockets, devices and folders that cannot be listed are
 // skipped, and so is a subfolder that became a link since it was listed; everything skipped goes
 // to `skipped`. `breather` ticks at every entry.
-void CollectFiles(const std::string& dir, std::vector<ListedFile>& list, std::vector<Skipped>& skipped, Breather& breather,
+void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped, Breather& breather,
                   const TCfg& cfg);
 
 }  // namespace fernstow

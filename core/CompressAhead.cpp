@@ -7,14 +7,20 @@
 namespace fernstow {
 namespace {
 
-constexpr std::uint64_t kLargestAhead = 1 << 20;     // larger files wait for their turn
-constexpr std::uint64_t kMostBytesAhead = 16 << 20;  // prepared data held at once
-constexpr std::size_t kMostFilesAhead = 1024;
+constexpr std::uint64_t kLargestAhead = 1 << 20;  // larger files wait for their turn
+// Held at once for each worker: enough that none waits for the writer, which only copies the
+// prepared data out, yet no more, so that memory stays a few mebibytes on any tree.
+constexpr std::uint64_t kBytesAheadPerWorker = 4 * kLargestAhead;
+constexpr std::size_t kFilesAheadPerWorker = 64;
 
 }  // namespace
 
-CompressAhead::CompressAhead(std::vector<std::string> paths, int level, unsigned workers)
-    : paths_(std::move(paths)), level_(level) {
+CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers)
+    : count_(count),
+      pathOf_(std::move(pathOf)),
+      level_(level),
+      mostFiles_(kFilesAheadPerWorker * workers),
+      mostBytes_(kBytesAheadPerWorker * workers) {
   workers_.reserve(workers);
   try {
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
@@ -33,7 +39,7 @@ CompressAhead::~CompressAhead() {
 }
 
 bool CompressAhead::MayStart() const {
-  return stop_ || next_ >= paths_.size() || (next_ < taken_ + kMostFilesAhead && bytesAhead_ < kMostBytesAhead);
+  return stop_ || next_ >= count_ || (next_ < taken_ + mostFiles_ && bytesAhead_ < mostBytes_);
 }
 
 void CompressAhead::Work() {
@@ -43,10 +49,10 @@ void CompressAhead::Work() {
     {
       std::unique_lock lock(mutex_);
       room_.wait(lock, [this] { return MayStart(); });
-      if (stop_ || next_ >= paths_.size()) return;
+      if (stop_ || next_ >= count_) return;
       index = next_++;
     }
-    std::optional<TPreparedData> data = Prepare(paths_[index], deflater);
+    std::optional<TPreparedData> data = Prepare(pathOf_(index), deflater);
     {
       std::lock_guard lock(mutex_);
       if (data) bytesAhead_ += data->bytes.size();

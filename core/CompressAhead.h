@@ -6,6 +6,7 @@
 // could not be read ahead, are compressed at their turn as usual.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,14 +21,17 @@ namespace fernstow {
 
 class CompressAhead {
  public:
-  // `level` is zlib's; with no workers every file is left to its turn, and so is a file whose
-  // path is empty. Workers that the system cannot start are done without.
-  CompressAhead(std::vector<std::string> paths, int level, unsigned workers);
+  // The path of file `index`, asked for as a worker comes to it, from any worker's thread.
+  using PathOf = std::function<std::string(std::size_t index)>;
+
+  // Files 0 to count - 1, at zlib's `level`; with no workers every file is left to its turn, and
+  // so is a file whose path is empty. Workers that the system cannot start are done without.
+  CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers);
   ~CompressAhead();
   CompressAhead(const CompressAhead&) = delete;
   CompressAhead& operator=(const CompressAhead&) = delete;
 
-  // The prepared data of paths[index], or nullopt when it is to be compressed at its turn.
+  // The prepared data of file `index`, or nullopt when it is to be compressed at its turn.
   // Indexes are taken in increasing order.
   std::optional<TPreparedData> Take(std::size_t index);
 
@@ -36,8 +40,11 @@ class CompressAhead {
   std::optional<TPreparedData> Prepare(const std::string& path, Deflater& deflater) const;
   bool MayStart() const;
 
-  const std::vector<std::string> paths_;
+  const std::size_t count_;
+  const PathOf pathOf_;
   const int level_;
+  const std::size_t mostFiles_;    // files started and not yet taken, at most
+  const std::uint64_t mostBytes_;  // prepared bytes held before a worker waits
   std::mutex mutex_;
   std::condition_variable room_;   // a worker may start the next file
   std::condition_variable ready_;  // a file is done

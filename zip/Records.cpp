@@ -98,6 +98,16 @@ TEndRecord EndFromBytes(std::string_view fixed) { return FromBytes<TEndRecord>(f
 TZip64EndRecord Zip64EndFromBytes(std::string_view fixed) { return FromBytes<TZip64EndRecord>(fixed); }
 TZip64Locator LocatorFromBytes(std::string_view fixed) { return FromBytes<TZip64Locator>(fixed); }
 
+TCentralDirectoryFile WholeCentralFromBytes(std::string_view record) {
+  TCentralDirectoryFile r = CentralFromBytes(record);
+  std::string_view rest = record.substr(kCentralFixedSize);
+  for (auto [field, length] : {std::pair{&r.FileName, r.NameLength}, {&r.Extra, r.ExtraLength}, {&r.Comment, r.CommentLength}}) {
+    *field = rest.substr(0, length);
+    rest.remove_prefix(field->size());
+  }
+  return r;
+}
+
 std::string ToBytes(const TLocalFile& r) { return FixedBytes(r) + r.FileName + r.Extra; }
 std::string ToBytes(const TCentralDirectoryFile& r) { return FixedBytes(r) + r.FileName + r.Extra + r.Comment; }
 std::string ToBytes(const TEndRecord& r) { return FixedBytes(r); }

@@ -78,6 +78,9 @@ TCentralDirectoryFile CentralFromBytes(std::string_view fixed);
 TEndRecord EndFromBytes(std::string_view fixed);
 TZip64EndRecord Zip64EndFromBytes(std::string_view fixed);
 TZip64Locator LocatorFromBytes(std::string_view fixed);
+// A whole central record from its bytes: a name, extra field or comment that the bytes cut short
+// is kept as far as they go.
+TCentralDirectoryFile WholeCentralFromBytes(std::string_view record);
 // The whole record: fixed part, then name, extra field (and comment).
 std::string ToBytes(const TLocalFile& r);
 std::string ToBytes(const TCentralDirectoryFile& r);

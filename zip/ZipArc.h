@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,17 +48,18 @@ class TZipArc {
     explicit TEntries(TZipArc& arc) : arc_(arc) {}
 
     // Adds the file found under `fileName`, stored under `newName`, with the time and attributes
-    // read together with its bytes; nullptr when there is none.
-    TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName);
-    TZipArcEntriesEntry* AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
+    // read together with its bytes; nullopt when there is none. Each addition gives the entry
+    // as it was added.
+    std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName, const std::string& newName);
+    std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
     // Adds the rest of an open file, with the time and attributes read from it.
-    TZipArcEntriesEntry& AddOpenFile(const std::string& newName, platform::File file);
+    TZipArcEntriesEntry AddOpenFile(const std::string& newName, platform::File file);
     // Adds a file's data compressed before its turn, with the time and attributes read with it.
-    TZipArcEntriesEntry& AddPrepared(const std::string& newName, const TPreparedData& data);
+    TZipArcEntriesEntry AddPrepared(const std::string& newName, const TPreparedData& data);
     // Adds a symbolic link as a link entry: Unix link mode, the target as stored data.
-    TZipArcEntriesEntry& AddLink(const std::string& name, const platform::LinkInfo& link);
+    TZipArcEntriesEntry AddLink(const std::string& name, const platform::LinkInfo& link);
     // Adds the rest of `stream` under `name`; `attr` becomes the external attributes.
-    TZipArcEntriesEntry& AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+    TZipArcEntriesEntry AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                    const platform::DateTime& date);
     // Adds the folder entries for the folders of `name` that the archive does not hold yet.
     void AddFolder(const std::string& name);
@@ -66,7 +68,7 @@ class TZipArc {
     void Remove(int index);
 
     int Count() const;
-    const TZipArcEntriesEntry& operator[](int index) const;
+    TZipArcEntriesEntry operator[](int index) const;
 
    private:
     TZipArc& arc_;
@@ -83,8 +85,8 @@ class TZipArc {
   void LoadFromFile(const std::string& fileName);
   void LoadFromStream(std::unique_ptr<TStream> stream);
   void Close();
-  TZipArcEntriesEntry* AddFile(const std::string& fileName) { return entries_.AddFile(fileName); }
-  TZipArcEntriesEntry* AddFile(const std::string& fileName, const std::string& newName) {
+  std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName) { return entries_.AddFile(fileName); }
+  std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName, const std::string& newName) {
     return entries_.AddFile(fileName, newName);
   }
 
@@ -165,7 +167,7 @@ class TZipArc {
 
  private:
   // Adds an entry under `name` (with its missing folder entries) from `source`, raises OnAddItem.
-  TZipArcEntriesEntry& Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+  TZipArcEntriesEntry Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                            const EntrySource& source);
   void AddFolders(const std::string& name);
   void Remove(int index);
@@ -173,7 +175,7 @@ class TZipArc {
   void RequireWritable() const;
   void Adopt(std::unique_ptr<TStream> stream, bool readOnly);
   void Reset();
-  TZipArcEntriesEntry& FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+  TZipArcEntriesEntry FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                                const EntrySource& source);
   void CheckRoom(const std::string& zipName, std::size_t nameSize) const;
   void CloseGap(const TZipArcEntriesEntry& gone);

@@ -8,76 +8,113 @@
 
 namespace fernstow {
 
-void ZipDirectory::Index(const TZipArcEntriesEntry& entry, int at) {
-  const std::string name = entry.Name();
-  index_.emplace(NameKey(name), at);
-  if (name.ends_with('/')) folders_.insert(name);
-  size_ += CentralRecordSize(entry.CentralRecord);
+TCentralDirectoryFile ZipDirectory::Record(int index) const {
+  return WholeCentralFromBytes(records_.At(slots_[static_cast<std::size_t>(index)].place));
 }
 
-void ZipDirectory::Reindex() {
-  index_.clear();
-  folders_.clear();
-  size_ = 0;
-  for (int i = 0; i < Count(); ++i) Index(entries_[static_cast<std::size_t>(i)], i);
-}
-
-TZipArcEntriesEntry* ZipDirectory::Append(TCentralDirectoryFile record) {
+TZipArcEntriesEntry ZipDirectory::operator[](int index) const {
+  const Slot& slot = slots_[static_cast<std::size_t>(index)];
   TZipArcEntriesEntry entry;
-  entry.CentralRecord = std::move(record);
-  if (!Derive(entry)) return nullptr;
-  Index(entry, Count());
-  entries_.push_back(std::move(entry));
-  return &entries_.back();
+  entry.CentralRecord = Record(index);
+  Derive(entry);  // checked when the record came
+  entry.LocalRecord = {slot.local, slot.localName, slot.localExtra};
+  entry.DescriptorLength = slot.descriptor;
+  return entry;
+}
+
+// Keeps the record's bytes, and its name where lookups need it.
+void ZipDirectory::Keep(const TCentralDirectoryFile& record, Slot slot) {
+  const std::string name = ReadName(record.FileName, record.Flags);
+  if (index_) index_->emplace(NameKey(name), Count());
+  if (name.ends_with('/')) folders_.insert(name);
+  slot.place = records_.Add(ToBytes(record));
+  slots_.push_back(slot);
+}
+
+bool ZipDirectory::Append(const TCentralDirectoryFile& record) {
+  TZipArcEntriesEntry entry;
+  entry.CentralRecord = record;
+  if (!Derive(entry)) return false;
+  Keep(record, Slot{});
+  return true;
+}
+
+void ZipDirectory::SetLocal(int index, const TLocalHeader& local, std::uint32_t descriptorLength) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  slot.local = local.Present, slot.localName = local.NameLength, slot.localExtra = local.ExtraLength;
+  slot.descriptor = static_cast<std::uint8_t>(descriptorLength);
+}
+
+void ZipDirectory::Refill(const std::function<bool(int index, TCentralDirectoryFile& record)>& keep) {
+  RecordStore records = std::move(records_);
+  std::deque<Slot> slots = std::move(slots_);
+  records_ = RecordStore{}, slots_.clear(), index_.reset(), folders_.clear();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    TCentralDirectoryFile record = WholeCentralFromBytes(records.At(slots[i].place));
+    if (keep(static_cast<int>(i), record)) Keep(record, slots[i]);
+  }
 }
 
 void ZipDirectory::Erase(int index) {
-  entries_.erase(entries_.begin() + index);
-  Reindex();
+  Refill([index](int i, TCentralDirectoryFile&) { return i != index; });
 }
 
 std::vector<std::string> ZipDirectory::DropFrom(std::uint64_t offset) {
   std::vector<std::string> names;
-  const auto past = [&](const TZipArcEntriesEntry& e) { return Wide(e.CentralRecord).offset >= offset; };
-  for (const TZipArcEntriesEntry& e : entries_)
-    if (past(e)) names.push_back(e.Name());
-  std::erase_if(entries_, past);
-  Reindex();
+  Refill([&](int, TCentralDirectoryFile& r) {
+    if (Wide(r).offset < offset) return true;
+    names.push_back(ReadName(r.FileName, r.Flags));
+    return false;
+  });
   return names;
 }
 
 void ZipDirectory::Clear() {
-  entries_.clear();
-  Reindex();
+  Refill([](int, TCentralDirectoryFile&) { return false; });
   end_ = TEndRecord{};
   offset_ = 0;
   comment_.clear();
 }
 
 int ZipDirectory::IndexOf(const std::string& zipName) const {
-  const auto found = index_.find(NameKey(zipName));
-  return found == index_.end() ? -1 : found->second;
+  if (!index_) {
+    index_.emplace();
+    for (int i = 0; i < Count(); ++i) {
+      const TCentralDirectoryFile r = Record(i);
+      index_->emplace(NameKey(ReadName(r.FileName, r.Flags)), i);
+    }
+  }
+  const auto found = index_->find(NameKey(zipName));
+  return found == index_->end() ? -1 : found->second;
 }
 
+// A record may lose its ZIP64 field here, and so change its length.
 void ZipDirectory::MoveDown(std::uint64_t after, std::uint64_t by) {
-  for (TZipArcEntriesEntry& e : entries_) {
-    WideValues values = Wide(e.CentralRecord);
-    if (values.offset <= after) continue;
+  Refill([&](int, TCentralDirectoryFile& r) {
+    WideValues values = Wide(r);
+    if (values.offset <= after) return true;
     values.offset -= std::min(values.offset, by);  // a record overlapping the one gone is damaged anyway
-    SetWide(e.CentralRecord, values);
-  }
-  Reindex();  // a record may have lost its ZIP64 field
+    SetWide(r, values);
+    return true;
+  });
+}
+
+void ZipDirectory::Relocate(const std::vector<std::uint64_t>& offsets) {
+  Refill([&](int i, TCentralDirectoryFile& r) {
+    WideValues values = Wide(r);
+    values.offset = offsets[static_cast<std::size_t>(i)];
+    SetWide(r, values);
+    return true;
+  });
 }
 
 void ZipDirectory::Write(TStream& stream) {
-  std::string directory;
-  directory.reserve(size_);
-  for (const TZipArcEntriesEntry& e : entries_) directory += ToBytes(e.CentralRecord);
-  const DirectoryPlace place{static_cast<std::uint64_t>(Count()), directory.size(), offset_};
+  const DirectoryPlace place{static_cast<std::uint64_t>(Count()), records_.Size(), offset_};
   SetClassicEnd(end_, place);
   end_.CommentLength = static_cast<std::uint16_t>(comment_.size());
   stream.Seek(offset_);
-  stream.Write(directory + Zip64EndRecords(place) + ToBytes(end_) + comment_);
+  records_.WriteTo(stream);
+  stream.Write(Zip64EndRecords(place) + ToBytes(end_) + comment_);
   stream.SetSize(stream.Position());
 }
 

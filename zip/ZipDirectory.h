@@ -1,12 +1,18 @@
 #pragma once
 // The directory of an archive as the component holds it: the entries in the order of the central
-// directory, their names for lookup, the end record with its place, and the archive comment.
+// directory, each as its central record's bytes and the little its local header adds; the end
+// record with its place, and the archive comment. Entries are looked up by name only once some
+// caller asks: a new archive, such as a backup's, never pays for an index.
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "RecordStore.h"
 #include "Records.h"
 #include "Stream.h"
 #include "ZipEntry.h"
@@ -15,13 +21,15 @@ namespace fernstow {
 
 class ZipDirectory {
  public:
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const TZipArcEntriesEntry& operator[](int index) const { return entries_[static_cast<std::size_t>(index)]; }
-  TZipArcEntriesEntry& operator[](int index) { return entries_[static_cast<std::size_t>(index)]; }
+  int Count() const { return static_cast<int>(slots_.size()); }
+  // The entry at `index`, as its records say.
+  TZipArcEntriesEntry operator[](int index) const;
 
-  // Adds an entry for `record` with the values its fields give; nullptr, and nothing added, when
+  // Adds an entry for `record`, its local header not yet known; false, and nothing added, when
   // its date is no date.
-  TZipArcEntriesEntry* Append(TCentralDirectoryFile record);
+  bool Append(const TCentralDirectoryFile& record);
+  // What the local header of the entry at `index` says, and the length of its data descriptor.
+  void SetLocal(int index, const TLocalHeader& local, std::uint32_t descriptorLength);
   void Erase(int index);
   // Removes the entries whose local records begin at or past `offset`; returns their names.
   std::vector<std::string> DropFrom(std::uint64_t offset);
@@ -32,7 +40,7 @@ class ZipDirectory {
   // Whether a folder entry has exactly the stored name `zipName`.
   bool HasFolder(const std::string& zipName) const { return folders_.contains(zipName); }
   // The central records' bytes.
-  std::uint64_t Size() const { return size_; }
+  std::uint64_t Size() const { return records_.Size(); }
   // Where the central directory begins: behind the last local record.
   std::uint64_t Offset() const { return offset_; }
   void SetOffset(std::uint64_t offset) { offset_ = offset; }
@@ -45,18 +53,29 @@ class ZipDirectory {
 
   // The local records past `after` move down by `by` bytes, as when a record before them goes.
   void MoveDown(std::uint64_t after, std::uint64_t by);
+  // Each entry's local record moves to offsets[index], as in a rebuilt archive.
+  void Relocate(const std::vector<std::uint64_t>& offsets);
   // Writes every central record, the ZIP64 end records where a classic limit is passed, the end
   // record and the comment at the directory's offset, and cuts the stream off behind them.
   void Write(TStream& stream);
 
  private:
-  void Index(const TZipArcEntriesEntry& entry, int at);
-  void Reindex();
+  // An entry: where its central record is kept, and what its local header adds.
+  struct Slot {
+    RecordPlace place;
+    std::uint16_t localName = 0, localExtra = 0;
+    std::uint8_t descriptor = 0;
+    bool local = false;
+  };
+  // Keeps the entries for which `keep` is true, with their central records as `keep` left them.
+  void Refill(const std::function<bool(int index, TCentralDirectoryFile& record)>& keep);
+  void Keep(const TCentralDirectoryFile& record, Slot slot);
+  TCentralDirectoryFile Record(int index) const;
 
-  std::vector<TZipArcEntriesEntry> entries_;
-  std::unordered_map<std::string, int> index_;  // NameKey of each stored name
-  std::unordered_set<std::string> folders_;      // the stored names of folder entries
-  std::uint64_t size_ = 0;
+  RecordStore records_;
+  std::deque<Slot> slots_;                                       // a deque: growing copies none
+  mutable std::optional<std::unordered_map<std::string, int>> index_;  // NameKey of each stored name, once asked
+  std::unordered_set<std::string> folders_;                      // the stored names of folder entries
   std::uint64_t offset_ = 0;
   TEndRecord end_;
   std::string comment_;

@@ -17,28 +17,28 @@ constexpr std::uint32_t kLinkAttributes = (0120777u << 16) | platform::attr::kAr
 
 }  // namespace
 
-TZipArcEntriesEntry* TZipArc::TEntries::AddFile(const std::string& fileName, const std::string& newName) {
+std::optional<TZipArcEntriesEntry> TZipArc::TEntries::AddFile(const std::string& fileName, const std::string& newName) {
   arc_.RequireWritable();  // before the file is looked for: no archive, no lookup
   std::optional<platform::File> file = platform::OpenToRead(fileName);
-  if (!file) return nullptr;  // vanished since it was listed
-  return &AddOpenFile(newName, std::move(*file));
+  if (!file) return std::nullopt;  // vanished since it was listed
+  return AddOpenFile(newName, std::move(*file));
 }
 
-TZipArcEntriesEntry& TZipArc::TEntries::AddOpenFile(const std::string& newName, platform::File file) {
+TZipArcEntriesEntry TZipArc::TEntries::AddOpenFile(const std::string& newName, platform::File file) {
   const platform::FileInfo info = file.Info();  // the time and attributes of the very bytes read
   TFileStream stream(std::move(file));
   return arc_.Add(newName, FileAttributes(info), info.lastWrite, EntrySource{.stream = &stream});
 }
 
-TZipArcEntriesEntry& TZipArc::TEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
+TZipArcEntriesEntry TZipArc::TEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
   return arc_.Add(newName, FileAttributes(data.info), data.info.lastWrite, EntrySource{.prepared = &data});
 }
 
-TZipArcEntriesEntry& TZipArc::TEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {
+TZipArcEntriesEntry TZipArc::TEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {
   return arc_.Add(name, kLinkAttributes, link.lastWrite, EntrySource{.stored = &link.target});
 }
 
-TZipArcEntriesEntry& TZipArc::TEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
+TZipArcEntriesEntry TZipArc::TEntries::AddStream(const std::string& name, std::uint32_t attr, TStream& stream,
                                                const platform::DateTime& date) {
   return arc_.Add(name, attr, date, EntrySource{.stream = &stream});
 }
@@ -54,6 +54,6 @@ void TZipArc::TEntries::Remove(int index) { arc_.Remove(index); }
 
 int TZipArc::TEntries::Count() const { return arc_.directory_.Count(); }
 
-const TZipArcEntriesEntry& TZipArc::TEntries::operator[](int index) const { return arc_.directory_[index]; }
+TZipArcEntriesEntry TZipArc::TEntries::operator[](int index) const { return arc_.directory_[index]; }
 
 }  // namespace fernstow

@@ -22,8 +22,8 @@ bool Derive(TZipArcEntriesEntry& entry) {
 
 std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
   const TCentralDirectoryFile& c = entry.CentralRecord;
-  const TLocalFile& l = entry.LocalRecord;
-  const bool ownHeader = l.Signature == kLocalSignature;
+  const TLocalHeader& l = entry.LocalRecord;
+  const bool ownHeader = l.Present;
   const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
                                           : std::uint64_t{c.NameLength} + c.ExtraLength;
   const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? 16 : 0;

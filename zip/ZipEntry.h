@@ -10,9 +10,16 @@ namespace fernstow {
 
 enum TZipCompressionType { ctNormal, ctMaximum, ctFast, ctSuperFast, ctNone, ctUnknown };
 
+// What an entry's local header says that its central record may not: whether there is one, and
+// the lengths of its name and extra field, which place the data.
+struct TLocalHeader {
+  bool Present = false;
+  std::uint16_t NameLength = 0, ExtraLength = 0;
+};
+
 struct TZipArcEntriesEntry {
   TCentralDirectoryFile CentralRecord;
-  TLocalFile LocalRecord;
+  TLocalHeader LocalRecord;
   bool IsEncrypted = false;
   bool IsFolder = false;
   platform::DateTime Date;

@@ -136,6 +136,10 @@ TLocalFile ReadLocalHeader(TStream& stream, std::uint64_t at) {
   return local;
 }
 
+TLocalHeader HeaderOf(const TLocalFile& local) {
+  return {local.Signature == kLocalSignature, local.NameLength, local.ExtraLength};
+}
+
 // Whether the record's 64-bit values are there and, where its ZIP64 field gives them, its data
 // lies inside the file: such values are trusted no further than the file reaches.
 bool Believable(const TCentralDirectoryFile& r, std::uint64_t fileSize) {
@@ -157,7 +161,7 @@ bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const Direct
     r.Extra = reader.Take(r.ExtraLength);
     r.Comment = reader.Take(r.CommentLength);
     if (!Believable(r, fileSize)) return false;
-    if (!directory.Append(std::move(r))) return false;  // a record that is no date: a damaged directory
+    if (!directory.Append(r)) return false;  // a record that is no date: a damaged directory
     if (onEntry) onEntry(i, count);
   }
   return true;
@@ -169,20 +173,19 @@ bool CheckLocalHeaders(TStream& stream, ZipDirectory& directory, const OnEntryRe
   bool allThere = true;
   for (int i = 0; i < directory.Count(); ++i) {
     if (onEntry) onEntry(i, directory.Count());
-    TZipArcEntriesEntry& entry = directory[i];
-    const TCentralDirectoryFile& c = entry.CentralRecord;
+    const TCentralDirectoryFile c = directory[i].CentralRecord;
     const WideValues wide = Wide(c);
-    TLocalFile local = ReadLocalHeader(stream, wide.offset);
+    const TLocalFile local = ReadLocalHeader(stream, wide.offset);
+    std::uint32_t descriptor = 0;
     if (local.Signature == kLocalSignature && (local.Flags & kDataDescriptorFlag)) {
       // The sizes follow the data; the central record holds the same values.
-      local.Crc32 = c.Crc32, local.CompressedSize = c.CompressedSize, local.UncompressedSize = c.UncompressedSize;
       const std::uint64_t dataEnd = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength + wide.compressed;
-      entry.DescriptorLength = DescriptorLengthAt(stream, dataEnd, c.Crc32, wide);
+      descriptor = DescriptorLengthAt(stream, dataEnd, c.Crc32, wide);
       // Without the descriptor's true length the entry cannot be moved: nothing is written then.
-      if (entry.DescriptorLength == 0) appendable = false;
+      if (descriptor == 0) appendable = false;
     }
     if (local.Signature != kLocalSignature) allThere = false;
-    entry.LocalRecord = std::move(local);
+    directory.SetLocal(i, HeaderOf(local), descriptor);
   }
   return allThere;
 }
@@ -228,10 +231,8 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
     if (!sizes) break;  // sizes in a ZIP64 field that is not there
     const std::uint64_t room = stream.Size() - dataStart;
     if (descriptor > room || sizes->compressed > room - descriptor) break;  // the file ends inside the data
-    TZipArcEntriesEntry* entry = directory.Append(CentralRecordOf(local, *sizes, at));
-    if (!entry) break;  // a header that is no date ends the scan
-    entry->LocalRecord = std::move(local);
-    entry->DescriptorLength = descriptor;
+    if (!directory.Append(CentralRecordOf(local, *sizes, at))) break;  // a header that is no date ends the scan
+    directory.SetLocal(directory.Count() - 1, HeaderOf(local), descriptor);
     at = dataStart + sizes->compressed + descriptor;
   }
   appendable = clean;

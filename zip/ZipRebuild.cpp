@@ -19,13 +19,9 @@ void TZipArc::Rebuild(TStream& target) {
   }
   ZipDirectory rebuilt = directory_;
   rebuilt.SetOffset(target.Position());
-  for (int i = 0; i < count; ++i) {
-    TCentralDirectoryFile& r = rebuilt[i].CentralRecord;
-    WideValues values = Wide(r);
-    values.offset = offsets[static_cast<std::size_t>(i)];
-    SetWide(r, values);
-    if (OnRebuildZip) OnRebuildZip(*this, i, last);
-  }
+  rebuilt.Relocate(offsets);
+  if (OnRebuildZip)
+    for (int i = 0; i < count; ++i) OnRebuildZip(*this, i, last);
   rebuilt.Write(target);
   if (OnRebuildZip) OnRebuildZip(*this, 100, 100);
 }

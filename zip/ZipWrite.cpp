@@ -73,14 +73,13 @@ std::string LastComponent(const std::string& name) {
 
 }  // namespace
 
-TZipArcEntriesEntry& TZipArc::Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
-                                  const EntrySource& source) {
+TZipArcEntriesEntry TZipArc::Add(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                                 const EntrySource& source) {
   RequireWritable();
   if (StoreFolders && StoreRelativePath) AddFolders(name);
-  TZipArcEntriesEntry& entry = FastAdd(name, attr, date, source);
-  const int index = static_cast<int>(&entry - &directory_[0]);
+  TZipArcEntriesEntry entry = FastAdd(name, attr, date, source);
   if (OnAddItem) OnAddItem(*this, name);
-  return directory_[index];
+  return entry;
 }
 
 // The folder entries of `name`'s folders that are not there yet, outermost first: looked up
@@ -102,8 +101,8 @@ void TZipArc::CheckRoom(const std::string& zipName, std::size_t nameSize) const 
   if (nameSize > 0xFFFF) throw EZipError(en::NameTooLong(zipName));
 }
 
-TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
-                                      const EntrySource& source) {
+TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
+                                     const EntrySource& source) {
   const std::string zipName = ToZipName(StoreRelativePath ? name : LastComponent(name));
   const StoredName stored = StoreName(zipName);
   const std::uint64_t length = source.Length();
@@ -130,22 +129,20 @@ TZipArcEntriesEntry& TZipArc::FastAdd(const std::string& name, std::uint32_t att
     Salvage();  // cut back behind the last complete entry, which stays a complete archive
     throw;
   }
-  TCentralDirectoryFile r = CentralRecordFor(local, sizes, attr, offset);
   const std::uint64_t end = offset + kLocalFixedSize + local.NameLength + local.ExtraLength + sizes.compressed;
-  TZipArcEntriesEntry* added = directory_.Append(std::move(r));
-  if (!added) {  // a date that made no DOS date: the entry is given up, the archive stays whole
+  // A date that made no DOS date: the entry is given up, the archive stays whole.
+  if (!directory_.Append(CentralRecordFor(local, sizes, attr, offset))) {
     directoryPending_ = true;
     Salvage();
     throw EZipError(en::NoDosDate(zipName));
   }
+  const int index = directory_.Count() - 1;
+  directory_.SetLocal(index, {true, local.NameLength, local.ExtraLength}, 0);
   directory_.SetOffset(end);
-  TZipArcEntriesEntry& entry = *added;
-  entry.LocalRecord = std::move(local);
-  entry.Date = date;
   if (openBatches_ > 0) directoryPending_ = true;
   else WriteDirectory();
   if (!changeBatch_) ZipChange(zcAdded);
-  return entry;
+  return directory_[index];
 }
 
 void TZipArc::Remove(int index) {

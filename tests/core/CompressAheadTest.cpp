@@ -24,7 +24,7 @@ TEST(CompressAhead, DataCarriesTheTimeReadWithItsBytes) {
   const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
   std::filesystem::last_write_time(test::FsPath(path), written);
   const platform::DateTime then = platform::LookUp(path)->lastWrite;
-  CompressAhead ahead({path}, 9, 1);
+  CompressAhead ahead(1, [&](std::size_t) { return path; }, 9, 1);
   const std::optional<TPreparedData> data = ahead.Take(0);
   ASSERT_TRUE(data);
   folder.Write("f.txt", "changed later, and longer");
@@ -33,7 +33,7 @@ TEST(CompressAhead, DataCarriesTheTimeReadWithItsBytes) {
   TZipArc arc;
   arc.CreateZip(*stream);
   arc.LoadFromStream(std::move(stream));
-  const TZipArcEntriesEntry& entry = arc.Entries().AddPrepared("f.txt", *data);
+  const TZipArcEntriesEntry entry = arc.Entries().AddPrepared("f.txt", *data);
   EXPECT_EQ(entry.Date.year, then.year);
   EXPECT_EQ(entry.Date.day, then.day);
   auto bytes = std::make_unique<TMemoryStream>();
@@ -54,7 +54,7 @@ TEST(CompressAhead, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
   EXPECT_EXIT(
       {
         if (!test::LimitAddressSpace(4u << 20)) std::exit(2);
-        CompressAhead ahead(paths, 9, 16);
+        CompressAhead ahead(paths.size(), [&](std::size_t i) { return paths[i]; }, 9, 16);
         for (std::size_t i = 0; i < paths.size(); ++i) (void)ahead.Take(i);
         std::exit(0);
       },

@@ -34,7 +34,7 @@ std::map<std::string, std::string> EntryData(const std::string& archiveBytes) {
   EXPECT_FALSE(arc.HasBadEntries());
   std::map<std::string, std::string> data;
   for (int i = 0; i < arc.Entries().Count(); ++i) {
-    const TZipArcEntriesEntry& e = arc.Entries()[i];
+    const TZipArcEntriesEntry e = arc.Entries()[i];
     const TCentralDirectoryFile& c = e.CentralRecord;
     const std::size_t start = c.LocalHeaderOffset + kLocalFixedSize + e.LocalRecord.NameLength + e.LocalRecord.ExtraLength;
     const std::string raw = archiveBytes.substr(start, c.CompressedSize);

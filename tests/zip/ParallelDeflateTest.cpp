@@ -61,10 +61,10 @@ Written Write(const std::string& input, unsigned threads) {
   arc.Open(path);
   TMemoryStream data(input);
   arc.Entries().AddStream("big.bin", 0x20, data, {2020, 1, 1, 0, 0, 0});
-  written.local = arc.Entries()[0].LocalRecord;
   written.central = arc.Entries()[0].CentralRecord;
   arc.Close();
   written.archive = ReadFile(path);
+  written.local = LocalFromBytes(written.archive);
   return written;
 }
 

@@ -119,6 +119,27 @@ TEST(ZipArc, WithoutReplacingEveryAdditionIsAnEntryOfItsOwn) {
   EXPECT_EQ(names, (std::vector<std::string>{"Src/", "Src/README", "src/", "src/readme", "src/other"}));
 }
 
+// Names are looked up only once something asks, after additions that never did: the first entry
+// of a name is the one replaced, and lookups then see the archive as it became.
+TEST(ZipArc, LookupsAfterAdditionsThatNeededNoneFindTheFirstOfEachName) {
+  TempFolder folder;
+  TZipArc arc;
+  arc.ReplaceSameName = false;
+  arc.StoreFolders = false;
+  NewArchive(folder, arc);
+  AddText(arc, "a.txt", "first", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "a.txt", "second", {2020, 1, 1, 0, 0, 0});
+  AddText(arc, "b.txt", "bee", {2020, 1, 1, 0, 0, 0});
+  arc.ReplaceSameName = true;
+  AddText(arc, "A.TXT", "third", {2021, 1, 1, 0, 0, 0});
+  const std::map<std::string, int> expected = {{"a.txt", 0}, {"B.TXT", 1}, {"a.TXT", 0}, {"c.txt", -1}};
+  for (const auto& [name, index] : expected) EXPECT_EQ(arc.Entries().IndexOf(name), index) << name;
+  auto bytes = std::make_unique<TMemoryStream>();
+  arc.Rebuild(*bytes);
+  const std::map<std::string, std::string> data = test::EntryData(bytes->Bytes());
+  EXPECT_EQ(data, (std::map<std::string, std::string>{{"a.txt", "second"}, {"b.txt", "bee"}, {"A.TXT", "third"}}));
+}
+
 // A read-only archive opens for reading only; additions are refused before anything is tried,
 // and the archive stays whole.
 TEST(ZipArc, AReadOnlyArchiveIsReadButNotWritten) {
