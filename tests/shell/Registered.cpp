@@ -9,15 +9,14 @@ std::vector<Entry> Entries(const std::wstring& server) {
       {kProgId, L"", L""},
       {kProgId + L"\\Clsid", L"", kClsid},
       {L"CLSID\\" + kClsid + L"\\ProgID", L"", kProgId},
-      {L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
+      {kDirectoryHandler, L"", kClsid},
       {L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
       {L"CLSID\\" + kClsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
   };
 }
 
 std::vector<std::wstring> RegisteredKeys() {
-  return {L"CLSID\\" + kClsid, kProgId, L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly",
-          L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly"};
+  return {L"CLSID\\" + kClsid, kProgId, kDirectoryHandler, L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly"};
 }
 
 bool MakeUserClasses() {

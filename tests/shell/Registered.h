@@ -13,6 +13,8 @@ namespace fernstow::test {
 inline const std::wstring kClsid = L"{FE1FC43A-D5A7-4A1C-ABEF-F07A8CEEB4D0}";
 inline const std::wstring kProgId = L"Fernstow.ZamFernhold";
 inline constexpr wchar_t kUserClasses[] = L"Software\\Classes\\";
+// The key by which the shell finds the handler for folders.
+inline const std::wstring kDirectoryHandler = L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly";
 
 struct Entry {
   std::wstring key, name, data;
