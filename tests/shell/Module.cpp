@@ -7,19 +7,25 @@
 namespace fernstow::test {
 
 // The build runs on Linux and names the module by its Unix path, which Wine's drive Z: maps.
-std::wstring ModuleFile() {
-  const std::string unixPath = FERNSTOW_MODULE;
+std::wstring WindowsPath(const std::string& unixPath) {
   std::wstring path = L"Z:";
   for (const char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
   return path;
 }
 
-DWORD RunProgram(const std::wstring& commandLine) {
+std::wstring ModuleFile() { return WindowsPath(FERNSTOW_MODULE); }
+
+DWORD RunProgram(const std::wstring& commandLine, HANDLE output) {
   std::wstring line = commandLine;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (output) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = output;
+  }
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr, &startup,
+                      &started))
     throw std::runtime_error("cannot start a program");
   const Handle process(started.hProcess), thread(started.hThread);
   WaitForSingleObject(process.get(), INFINITE);

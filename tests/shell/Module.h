@@ -18,11 +18,14 @@ using Key = platform::Owned<HKEY, &RegCloseKey>;
 using Handle = platform::Owned<HANDLE, &CloseHandle>;
 using Library = platform::Owned<HMODULE, &FreeLibrary>;
 
+// A file of the build, named by its Unix path, in Windows form.
+std::wstring WindowsPath(const std::string& unixPath);
 // Fernstow.dll as built, in Windows form.
 std::wstring ModuleFile();
 
-// Runs a program of the system with its arguments and waits for it; its exit code.
-DWORD RunProgram(const std::wstring& commandLine);
+// Runs a program of the system with its arguments and waits for it; its exit code. Given a file,
+// the program writes its standard output and error there.
+DWORD RunProgram(const std::wstring& commandLine, HANDLE output = nullptr);
 
 // A string value's text, read as stored (type REG_SZ, terminating NUL included in its size);
 // nullopt when the key or the value is missing or of another type.

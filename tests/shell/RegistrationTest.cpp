@@ -8,36 +8,11 @@
 #include <vector>
 
 #include "Module.h"
+#include "Registered.h"
 #include "support/TempFolder.h"
 
 namespace fernstow::test {
 namespace {
-
-const std::wstring kClsid = L"{FE1FC43A-D5A7-4A1C-ABEF-F07A8CEEB4D0}";
-const std::wstring kProgId = L"Fernstow.ZamFernhold";
-constexpr wchar_t kUserClasses[] = L"Software\\Classes\\";
-
-struct Entry {
-  std::wstring key, name, data;
-};
-
-// Every value registration writes, in its order, for a module registered from `server`.
-std::vector<Entry> Entries(const std::wstring& server) {
-  return {
-      {L"CLSID\\" + kClsid, L"", L""},
-      {L"CLSID\\" + kClsid + L"\\InprocServer32", L"", server},
-      {kProgId, L"", L""},
-      {kProgId + L"\\Clsid", L"", kClsid},
-      {L"CLSID\\" + kClsid + L"\\ProgID", L"", kProgId},
-      {L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
-      {L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly", L"", kClsid},
-      {L"CLSID\\" + kClsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
-  };
-}
-
-const std::vector<std::wstring> kKeys = {
-    L"CLSID\\" + kClsid, kProgId, L"Directory\\ShellEx\\ContextMenuHandlers\\ZamFernly",
-    L"Folder\\ShellEx\\ContextMenuHandlers\\ZamFernly"};
 
 DWORD ValueCount(HKEY root, const std::wstring& key) {
   Key handle;
@@ -46,37 +21,6 @@ DWORD ValueCount(HKEY root, const std::wstring& key) {
   RegQueryInfoKeyW(handle.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
                    nullptr, nullptr);
   return values;
-}
-
-// Every key and value below `key`, as text, to compare a part of the registry before and after.
-std::wstring Dump(HKEY root, const std::wstring& key) {
-  Key handle;
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) return L"";
-  std::wstring dump = key + L"\n";
-  wchar_t name[256];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 256;
-    if (RegEnumValueW(handle.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    dump += L"  " + std::wstring(name) + L"=" + RegistryText(handle.get(), L"", name).value_or(L"(not text)") + L"\n";
-  }
-  std::vector<std::wstring> subkeys;
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 256;
-    if (RegEnumKeyExW(handle.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    subkeys.push_back(name);
-  }
-  for (const std::wstring& subkey : subkeys) dump += Dump(root, key + L"\\" + subkey);
-  return dump;
-}
-
-std::wstring LongPath(const std::wstring& path) {
-  std::wstring full(MAX_PATH * 4, L'\0');
-  full.resize(GetLongPathNameW(path.c_str(), full.data(), static_cast<DWORD>(full.size())));
-  return full;
-}
-
-DWORD Regsvr32(const std::wstring& options, const std::wstring& module = ModuleFile()) {
-  return RunProgram(L"regsvr32.exe /s " + options + L" \"" + module + L"\"");
 }
 
 // Every test starts with the module registered nowhere.
@@ -95,7 +39,8 @@ TEST_F(Registration, WritesEveryEntryAsStored) {
     EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, e.key, e.name), e.data) << e.key << L" " << e.name;
   // Nothing but these values: each key holds its (default) value, InprocServer32 the threading model too.
   EXPECT_EQ(ValueCount(HKEY_CLASSES_ROOT, L"CLSID\\" + kClsid + L"\\InprocServer32"), 2u);
-  for (const std::wstring& key : {L"CLSID\\" + kClsid, kProgId, kProgId + L"\\Clsid", L"CLSID\\" + kClsid + L"\\ProgID"})
+  for (const std::wstring& key :
+       {L"CLSID\\" + kClsid, kProgId, kProgId + L"\\Clsid", L"CLSID\\" + kClsid + L"\\ProgID"})
     EXPECT_EQ(ValueCount(HKEY_CLASSES_ROOT, key), 1u) << key;
 }
 
@@ -115,20 +60,16 @@ TEST_F(Registration, UnregisteringTwiceSucceedsAndLeavesNothing) {
   ASSERT_EQ(Regsvr32(L""), 0u);
   EXPECT_EQ(Regsvr32(L"/u"), 0u);
   EXPECT_EQ(Regsvr32(L"/u"), 0u);
-  for (const std::wstring& key : kKeys) EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
+  for (const std::wstring& key : RegisteredKeys()) EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, key)) << key;
 }
 
 TEST_F(Registration, APerUserInstallWritesOnlyTheUsersClassesAndItsUninstallRemovesThemAll) {
-  // Windows always has the user's classes key; a fresh Wine prefix has none until it is made.
-  Key classes;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_READ, nullptr, classes.out(), nullptr),
-      ERROR_SUCCESS);
+  ASSERT_TRUE(MakeUserClasses());
   const std::wstring before = Dump(HKEY_CURRENT_USER, L"Software\\Classes");
   ASSERT_EQ(Regsvr32(L"/n /i:user"), 0u);
   for (const Entry& e : Entries(LongPath(ModuleFile())))
     EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, kUserClasses + e.key, e.name), e.data) << e.key << L" " << e.name;
-  for (const std::wstring& key : kKeys)
+  for (const std::wstring& key : RegisteredKeys())
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUserClasses + key)) << L"the machine's classes hold " << key;
 
   ASSERT_EQ(Regsvr32(L"/u /n /i:user"), 0u);
