@@ -43,7 +43,12 @@ bool CompressAhead::MayStart() const {
 }
 
 void CompressAhead::Work() {
-  Deflater deflater;
+  std::optional<Deflater> deflater;
+  try {
+    deflater.emplace();
+  } catch (const std::exception&) {
+    // Without a deflater of its own the worker leaves each file it comes to for its turn.
+  }
   for (;;) {
     std::size_t index = 0;
     {
@@ -52,7 +57,7 @@ void CompressAhead::Work() {
       if (stop_ || next_ >= count_) return;
       index = next_++;
     }
-    std::optional<TPreparedData> data = Prepare(pathOf_(index), deflater);
+    std::optional<TPreparedData> data = deflater ? Prepare(index, *deflater) : std::nullopt;
     {
       std::lock_guard lock(mutex_);
       if (data) bytesAhead_ += data->bytes.size();
@@ -76,11 +81,12 @@ std::optional<TPreparedData> CompressAhead::Take(std::size_t index) {
   return data;
 }
 
-// A file that cannot be read now is left to its turn, where reading it again either works or
+// A file that cannot be read now, or whose path cannot be made, is left to its turn, where reading it again either works or
 // raises the error at the place the job would meet it without reading ahead.
-std::optional<TPreparedData> CompressAhead::Prepare(const std::string& path, Deflater& deflater) const {
-  if (path.empty()) return std::nullopt;
+std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater& deflater) const {
   try {
+    const std::string path = pathOf_(index);
+    if (path.empty()) return std::nullopt;
     TFileStream file(platform::File(path, platform::OpenMode::Read));
     TPreparedData data;
     data.info = file.Info();

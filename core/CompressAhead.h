@@ -37,7 +37,7 @@ class CompressAhead {
 
  private:
   void Work();
-  std::optional<TPreparedData> Prepare(const std::string& path, Deflater& deflater) const;
+  std::optional<TPreparedData> Prepare(std::size_t index, Deflater& deflater) const;
   bool MayStart() const;
 
   const std::size_t count_;

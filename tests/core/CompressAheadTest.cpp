@@ -41,6 +41,17 @@ TEST(CompressAhead, DataCarriesTheTimeReadWithItsBytes) {
   EXPECT_EQ(test::EntryData(bytes->Bytes()).at("f.txt"), "as first read");
 }
 
+// A path that cannot be made on a worker's thread leaves that file to its turn; the others are
+// compressed ahead, and nothing terminates.
+TEST(CompressAhead, APathThatCannotBeMadeLeavesItsFileToItsTurn) {
+  TempFolder folder;
+  const std::string path = folder.Write("f.txt", "text");
+  CompressAhead ahead(3, [&](std::size_t i) { return i == 1 ? throw std::bad_alloc() : path; }, 9, 2);
+  EXPECT_TRUE(ahead.Take(0));
+  EXPECT_FALSE(ahead.Take(1));
+  EXPECT_TRUE(ahead.Take(2));
+}
+
 // When the system gives no thread, the caller's own thread does the work; nothing terminates.
 TEST(CompressAhead, WorkersThatCannotStartLeaveTheWorkToTheCaller) {
 #if defined(__SANITIZE_ADDRESS__)
