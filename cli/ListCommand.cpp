@@ -40,8 +40,8 @@ int ListCommand(const std::vector<std::string>& args) {
     const platform::DateTime& d = e.Date;
     const WideValues sizes = Wide(r);
     std::printf("%s\t%u\t%llu\t%llu\t%08X\t%04d-%02d-%02d %02d:%02d:%02d\t%X\n", Printable(e.Name()).c_str(), r.Method,
-                static_cast<unsigned long long>(sizes.compressed), static_cast<unsigned long long>(sizes.uncompressed), r.Crc32, d.year, d.month, d.day, d.hour, d.minute, d.second,
-                r.ExternalAttributes);
+                static_cast<unsigned long long>(sizes.compressed), static_cast<unsigned long long>(sizes.uncompressed),
+                r.Crc32, d.year, d.month, d.day, d.hour, d.minute, d.second, r.ExternalAttributes);
   }
   std::printf("%s\n", en::EntryCount(entries.Count()).c_str());
   std::fflush(stdout);

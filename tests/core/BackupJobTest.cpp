@@ -436,11 +436,6 @@ TEST(BackupJob, NonRegularFilesAreSkippedOutLoudAndNeverRead) {
   EXPECT_EQ(skipped, expected);
 }
 
-// Two backups of one folder into one archive name at once: each writes its own file and gives it
-// the name when complete, so the name always holds a complete archive and nothing is left over.
-// Two backups of one folder begun at once under one free name: each writes its own file, and the
-// one that finishes second takes the next number instead of replacing the first one's archive.
-// Nothing is left over.
 // Both jobs wait here until each has begun. A mutex and a condition variable, not std::latch: under
 // Wine, with the machine loaded, both jobs were once found waiting at the latch with no CPU, and
 // the latch's atomic wait is the one part of this test that its own code cannot vouch for.
@@ -466,6 +461,9 @@ class Rendezvous {
   int left_;
 };
 
+// Two backups of one folder begun at once under one free name: each writes its own file, and the
+// one that finishes second takes the next number instead of replacing the first one's archive.
+// Nothing is left over.
 TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
   TempFolder t;
   for (int i = 0; i < 40; ++i) t.Write("P/d" + std::to_string(i % 4) + "/f" + std::to_string(i), Noise(3000 + i, i));

@@ -9,23 +9,21 @@
 #include "zip/ZipArc.h"
 
 namespace fernstow::test {
-namespace {
 
 std::string Inflate(const std::string& raw, std::size_t size) {
-  std::string out(size, '\0');
   z_stream z{};
   EXPECT_EQ(inflateInit2(&z, -15), Z_OK);
+  std::string out(size + 1, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
   z.avail_in = static_cast<uInt>(raw.size());
   z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
   EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+  EXPECT_EQ(z.avail_in, 0u);
   out.resize(z.total_out);
   inflateEnd(&z);
   return out;
 }
-
-}  // namespace
 
 std::map<std::string, std::string> EntryData(const std::string& archiveBytes) {
   TZipArc arc;

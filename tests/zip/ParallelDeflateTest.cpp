@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "support/ArchiveCheck.h"
 #include "support/TempFolder.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow {
 namespace {
 
+using test::Inflate;
 using test::ReadFile;
 using test::TempFolder;
 
@@ -66,22 +68,6 @@ Written Write(const std::string& input, unsigned threads) {
   written.archive = ReadFile(path);
   written.local = LocalFromBytes(written.archive);
   return written;
-}
-
-// zlib's own reading of raw deflate data, which must end exactly where the data ends.
-std::string Inflate(const std::string& raw, std::size_t size) {
-  z_stream z{};
-  EXPECT_EQ(inflateInit2(&z, -15), Z_OK);
-  std::string out(size + 1, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
-  EXPECT_EQ(z.avail_in, 0u);
-  out.resize(z.total_out);
-  inflateEnd(&z);
-  return out;
 }
 
 std::uint32_t ZlibCrc(const std::string& data) {
