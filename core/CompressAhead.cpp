@@ -1,7 +1,5 @@
 #include "CompressAhead.h"
 
-#include <system_error>
-
 #include "zip/Stream.h"
 
 namespace fernstow {
@@ -20,14 +18,8 @@ CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsign
       pathOf_(std::move(pathOf)),
       level_(level),
       mostFiles_(kFilesAheadPerWorker * workers),
-      mostBytes_(kBytesAheadPerWorker * workers) {
-  workers_.reserve(workers);
-  try {
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
-  } catch (const std::system_error&) {
-    // No more threads to be had: those started do the work, or the job's own thread does it all.
-  }
-}
+      mostBytes_(kBytesAheadPerWorker * workers),
+      workers_(workers, [this](unsigned) { Work(); }) {}
 
 CompressAhead::~CompressAhead() {
   {
@@ -35,7 +27,6 @@ CompressAhead::~CompressAhead() {
     stop_ = true;
   }
   room_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
 }
 
 bool CompressAhead::MayStart() const {
@@ -68,7 +59,7 @@ void CompressAhead::Work() {
 }
 
 std::optional<TPreparedData> CompressAhead::Take(std::size_t index) {
-  if (workers_.empty()) return std::nullopt;
+  if (workers_.None()) return std::nullopt;
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [&] { return done_.contains(index); });
   auto found = done_.find(index);

@@ -10,12 +10,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "zip/Deflater.h"
 #include "zip/PreparedData.h"
+#include "zip/WorkerThreads.h"
 
 namespace fernstow {
 
@@ -53,7 +53,7 @@ class CompressAhead {
   std::uint64_t bytesAhead_ = 0;   // prepared bytes not yet taken
   bool stop_ = false;
   std::unordered_map<std::size_t, std::optional<TPreparedData>> done_;
-  std::vector<std::thread> workers_;
+  WorkerThreads workers_;  // last, so that they are joined before the rest goes
 };
 
 }  // namespace fernstow

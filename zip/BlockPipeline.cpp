@@ -1,7 +1,6 @@
 #include "BlockPipeline.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace fernstow {
 namespace {
@@ -15,17 +14,16 @@ void Deflate(DeflateBlock& block, BlockDeflater& deflater) {
   block.input = {};
 }
 
+std::vector<std::unique_ptr<BlockDeflater>> MakeDeflaters(int level, unsigned workers) {
+  std::vector<std::unique_ptr<BlockDeflater>> deflaters;
+  for (unsigned i = 0; i < std::max(workers, 1u); ++i) deflaters.push_back(std::make_unique<BlockDeflater>(level));
+  return deflaters;
+}
+
 }  // namespace
 
-BlockPipeline::BlockPipeline(int level, unsigned workers) {
-  for (unsigned i = 0; i < std::max(workers, 1u); ++i) deflaters_.push_back(std::make_unique<BlockDeflater>(level));
-  workers_.reserve(workers);
-  try {
-    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this, i] { Work(*deflaters_[i]); });
-  } catch (const std::system_error&) {
-    // No more threads to be had: those started do the work, or the caller's thread does it all.
-  }
-}
+BlockPipeline::BlockPipeline(int level, unsigned workers)
+    : deflaters_(MakeDeflaters(level, workers)), workers_(workers, [this](unsigned i) { Work(*deflaters_[i]); }) {}
 
 BlockPipeline::~BlockPipeline() {
   {
@@ -33,7 +31,6 @@ BlockPipeline::~BlockPipeline() {
     stop_ = true;
   }
   work_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
 }
 
 void BlockPipeline::Work(BlockDeflater& deflater) {
@@ -56,7 +53,7 @@ void BlockPipeline::Work(BlockDeflater& deflater) {
 }
 
 void BlockPipeline::Submit(std::unique_ptr<DeflateBlock> block) {
-  if (workers_.empty()) {
+  if (workers_.None()) {
     Deflate(*block, *deflaters_.front());
     block->done = true;
     order_.push_back(std::move(block));

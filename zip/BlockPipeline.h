@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BlockDeflater.h"
+#include "WorkerThreads.h"
 
 namespace fernstow {
 
@@ -52,7 +52,7 @@ class BlockPipeline {
   std::deque<std::unique_ptr<DeflateBlock>> order_;
   std::deque<DeflateBlock*> todo_;
   bool stop_ = false;
-  std::vector<std::thread> workers_;
+  WorkerThreads workers_;  // last, so that they are joined before the rest goes
 };
 
 }  // namespace fernstow
