@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
+#include "text/PathText.h"
 
 namespace fernstow {
 namespace {
@@ -18,10 +19,6 @@ struct Level {
   std::vector<platform::DirEntry> entries;
   std::size_t next = 0;
 };
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.ends_with(platform::kSeparator) ? folder + name : folder + platform::kSeparator + name;
-}
 
 SkipReason NonRegularReason(EntryKind kind) {
   switch (kind) {
@@ -63,7 +60,7 @@ void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& 
       continue;
     }
     const platform::DirEntry& entry = level.entries[level.next++];
-    const std::string path = Join(level.folder, entry.name);
+    const std::string path = JoinPath(level.folder, entry.name);
     const bool link = entry.kind == EntryKind::FolderLink || entry.kind == EntryKind::DanglingLink;
     if (entry.kind == EntryKind::File) {
       list.Add(level.listed, entry.name, false);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/PathStyle.h"
+#include "text/PathText.h"
 
 namespace fernstow {
 
@@ -19,11 +19,7 @@ void FileList::Add(std::uint32_t folder, std::string_view name, bool isLink) {
 std::string FileList::Path(std::size_t index) const { return PathOf(files_[index]); }
 
 std::string FileList::PathOf(const File& file) const {
-  const std::string& folder = folders_[file.folder];
-  const std::string_view name = std::string_view(names_).substr(file.nameAt, file.nameLength);
-  std::string path = folder;
-  if (!folder.ends_with(platform::kSeparator)) path += platform::kSeparator;
-  return path.append(name);
+  return JoinPath(folders_[file.folder], std::string_view(names_).substr(file.nameAt, file.nameLength));
 }
 
 void FileList::DropIf(const std::function<bool(const std::string& path)>& drop) {

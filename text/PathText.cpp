@@ -50,6 +50,12 @@ std::string CommonFolder(const std::vector<std::string>& paths) {
   return common;
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!folder.ends_with(platform::kSeparator)) path += platform::kSeparator;
+  return path.append(name);
+}
+
 std::string WithoutTrailingSeparator(std::string_view path) {
   if (!path.empty() && path.back() == platform::kSeparator) path.remove_suffix(1);
   return std::string(path);

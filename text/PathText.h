@@ -25,6 +25,8 @@ bool IsWithin(std::string_view path, std::string_view folder);
 // The deepest folder that holds every one of `paths`, with its trailing separator: the longest
 // folder part that all their folder parts begin with; "" when they share none (two drives).
 std::string CommonFolder(const std::vector<std::string>& paths);
+// `name` inside `folder`: one separator between them, none added where `folder` ends in one.
+std::string JoinPath(std::string_view folder, std::string_view name);
 // `path` without one trailing separator.
 std::string WithoutTrailingSeparator(std::string_view path);
 // Changes the letters A to Z only.

@@ -66,6 +66,12 @@ TEST(PathText, TheDeepestCommonFolder) {
   }
 }
 
+TEST(PathText, JoinsWithOneSeparator) {
+  EXPECT_EQ(JoinPath(P("|w|Alpha"), "a.txt"), P("|w|Alpha|a.txt"));
+  EXPECT_EQ(JoinPath(P("|w|Alpha|"), "a.txt"), P("|w|Alpha|a.txt"));
+  EXPECT_EQ(JoinPath(P("|"), "a.txt"), P("|a.txt"));
+}
+
 TEST(PathText, FullPathsAndWhatLiesWithin) {
   EXPECT_TRUE(IsFullPath(platform::kHasDrives ? "C:\\w\\backups" : "/w/backups"));
   EXPECT_FALSE(IsFullPath("backups"));
