@@ -160,7 +160,7 @@ bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const Direct
     r.FileName = reader.Take(r.NameLength);
     r.Extra = reader.Take(r.ExtraLength);
     r.Comment = reader.Take(r.CommentLength);
-    if (!Believable(r, fileSize)) return false;
+    if (r.Signature != kCentralSignature || !Believable(r, fileSize)) return false;
     if (!directory.Append(r)) return false;  // a record that is no date: a damaged directory
     if (onEntry) onEntry(i, count);
   }

@@ -63,6 +63,11 @@ TEST(OpenArchive, EdgeCases) {
          Put16(bytes, bytes.find("PK\x01\x02") + 14, 0);
          return bytes;
        }, {false, 0, false}},
+      {"a central record without its signature", [&] {
+         std::string bytes = two;
+         bytes[bytes.rfind("PK\x01\x02") + 3] = 'X';
+         return bytes;
+       }, {false, 0, false}},
       // With no end record the scan stops where the file ends inside a record; nothing is made up.
       {"cut inside the second local header", [&] { return two.substr(0, two.find("PK\x03\x04", 4) + 20); },
        {true, 1, true}},
