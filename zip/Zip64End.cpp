@@ -25,7 +25,7 @@ std::optional<DirectoryPlace> Trusted(const TZip64EndRecord& z, std::uint64_t en
 }  // namespace
 
 std::optional<DirectoryPlace> ReadDirectoryPlace(TStream& stream, std::uint64_t endAt, const TEndRecord& end) {
-  const DirectoryPlace classic{end.EntriesOnDisk, end.DirectorySize, end.DirectoryOffset};
+  const DirectoryPlace classic{end.EntriesOnDisk, end.DirectorySize, end.DirectoryOffset, true};
   if (endAt < kZip64LocatorSize) return classic;
   const std::uint64_t locatorAt = endAt - kZip64LocatorSize;
   const TZip64Locator locator = LocatorFromBytes(stream.ReadAt(locatorAt, kZip64LocatorSize));

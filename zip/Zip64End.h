@@ -12,6 +12,7 @@ namespace fernstow {
 
 struct DirectoryPlace {
   std::uint64_t count = 0, size = 0, offset = 0;
+  bool classic = false;  // from the end record, whose 16-bit count some writers let wrap
 };
 
 // The place the end record `end` at `endAt` gives, or the ZIP64 end record's when a locator

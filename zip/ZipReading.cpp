@@ -149,20 +149,30 @@ bool Believable(const TCentralDirectoryFile& r, std::uint64_t fileSize) {
   return values->offset <= fileSize && values->compressed <= fileSize - values->offset;
 }
 
+// Whether record `i` is read: one of the count given, or, past a classic count that wrapped at
+// 65,536 entries, one of a further 65,536 that the directory's declared size still has room for.
+bool Wanted(const DirectoryPlace& place, std::uint64_t i, std::uint64_t taken) {
+  if (i < place.count) return true;
+  return place.classic && ((i - place.count) % 65536 != 0 || taken < place.size);
+}
+
 // The central directory at `place`; false when it cannot be read as one.
 bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const DirectoryPlace& place,
                           const OnEntryRead& onEntry) {
-  const int count = static_cast<int>(place.count);
   const std::uint64_t fileSize = stream.Size();
   SequentialReader reader(stream, place.offset);
-  for (int i = 0; i < count; ++i) {
+  std::uint64_t taken = 0;
+  for (std::uint64_t i = 0; Wanted(place, i, taken); ++i) {
     TCentralDirectoryFile r = CentralFromBytes(Padded(reader.Take(kCentralFixedSize), kCentralFixedSize));
+    // Behind the count, the directory's bytes are unused unless another 65,536 records start there.
+    if (i >= place.count && (i - place.count) % 65536 == 0 && r.Signature != kCentralSignature) break;
     r.FileName = reader.Take(r.NameLength);
     r.Extra = reader.Take(r.ExtraLength);
     r.Comment = reader.Take(r.CommentLength);
-    if (!Believable(r, fileSize)) return false;
+    taken += kCentralFixedSize + r.NameLength + r.ExtraLength + r.CommentLength;
+    if (r.Signature != kCentralSignature || !Believable(r, fileSize)) return false;
     if (!directory.Append(r)) return false;  // a record that is no date: a damaged directory
-    if (onEntry) onEntry(i, count);
+    if (onEntry) onEntry(static_cast<int>(i), static_cast<int>(std::max(place.count, i + 1)));
   }
   return true;
 }

@@ -63,6 +63,11 @@ TEST(OpenArchive, EdgeCases) {
          Put16(bytes, bytes.find("PK\x01\x02") + 14, 0);
          return bytes;
        }, {false, 0, false}},
+      {"a central record without its signature", [&] {
+         std::string bytes = two;
+         bytes[bytes.rfind("PK\x01\x02") + 3] = 'X';
+         return bytes;
+       }, {false, 0, false}},
       // With no end record the scan stops where the file ends inside a record; nothing is made up.
       {"cut inside the second local header", [&] { return two.substr(0, two.find("PK\x03\x04", 4) + 20); },
        {true, 1, true}},
@@ -74,6 +79,31 @@ TEST(OpenArchive, EdgeCases) {
        }, {true, 2, true}},
   };
   for (const auto& c : cases) EXPECT_EQ(Open(c.make()), c.expected) << c.what;
+}
+
+// `bytes`, an archive past 65,535 entries, as a writer without ZIP64 leaves it: no ZIP64 end
+// records, and the classic count `count`, which wrapped at 65,536.
+std::string WithClassicCount(std::string bytes, std::uint16_t count) {
+  const std::size_t end = EndOf(bytes), zip64 = end - kZip64EndSize - kZip64LocatorSize;
+  const TZip64EndRecord z = Zip64EndFromBytes(std::string_view(bytes).substr(zip64, kZip64EndSize));
+  bytes.erase(zip64, end - zip64);
+  Put16(bytes, zip64 + 8, count), Put16(bytes, zip64 + 10, count);
+  Put32(bytes, zip64 + 12, static_cast<std::uint32_t>(z.DirectorySize));
+  Put32(bytes, zip64 + 16, static_cast<std::uint32_t>(z.DirectoryOffset));
+  return bytes;
+}
+
+TEST(OpenArchive, ClassicCountWrappedPastTheLimit) {
+  const std::string many = Archive(65537, 1);
+  struct Case {
+    const char* what;
+    std::uint16_t count;
+    Opened expected;
+  } cases[] = {
+      {"65,537 entries counted as 1: every record the directory holds", 1, {true, 65537, false}},
+      {"counted as 2: the records run out before a further 65,536", 2, {false, 0, false}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Open(WithClassicCount(many, c.count)), c.expected) << c.what;
 }
 
 // ZIP64 archives as other writers make them, and hostile ones: each refused one is refused
