@@ -62,12 +62,25 @@ std::optional<WideValues> ReadWide(const TCentralDirectoryFile& r) {
   return values;
 }
 
+// A local header's ZIP64 field holds both sizes at their fixed places, whichever of them overflowed.
 std::optional<WideValues> ReadLocalWide(const TLocalFile& local) {
   WideValues values{local.UncompressedSize, local.CompressedSize, 0};
-  const bool wide = local.UncompressedSize == kAllOnes32 || local.CompressedSize == kAllOnes32;
-  if (wide && !FillFromZip64Field(local.Extra, values)) return std::nullopt;
+  if (local.UncompressedSize != kAllOnes32 && local.CompressedSize != kAllOnes32) return values;
+  const auto place = FindZip64Field(local.Extra);
+  if (!place) return std::nullopt;
+  const std::string_view data = std::string_view(local.Extra).substr(place->at + kFieldHeader, place->size - kFieldHeader);
+  std::size_t at = 0;
+  for (std::uint64_t* value : {&values.uncompressed, &values.compressed}) {
+    if (*value == kAllOnes32) {
+      if (at + 8 > data.size()) return std::nullopt;
+      *value = ReadU64(data, at);
+    }
+    at += 8;
+  }
   return values;
 }
+
+bool HasZip64Field(const TLocalFile& local) { return FindZip64Field(local.Extra).has_value(); }
 
 WideValues Wide(const TCentralDirectoryFile& r) {
   return ReadWide(r).value_or(WideValues{r.UncompressedSize, r.CompressedSize, r.LocalHeaderOffset});

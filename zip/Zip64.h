@@ -17,8 +17,11 @@ struct WideValues {
 // The record's values, those whose field holds all ones taken from its ZIP64 field in the
 // format's order; nullopt when that field is missing or too short for them.
 std::optional<WideValues> ReadWide(const TCentralDirectoryFile& r);
-// The sizes of a local header (its offset 0), read the same way.
+// The sizes of a local header (its offset 0): those whose field holds all ones from its ZIP64
+// field, which in a local header always holds both sizes; nullopt when that field falls short.
 std::optional<WideValues> ReadLocalWide(const TLocalFile& local);
+// Whether a local header has a ZIP64 field: then its data descriptor, if any, holds 64-bit sizes.
+bool HasZip64Field(const TLocalFile& local);
 // The same for a central record known to be whole, as every record of a directory read or written is.
 WideValues Wide(const TCentralDirectoryFile& r);
 // Whether any of the record's fields holds all ones, standing for a value in the ZIP64 field.

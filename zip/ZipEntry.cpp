@@ -26,7 +26,7 @@ std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
   const bool ownHeader = l.Present;
   const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
                                           : std::uint64_t{c.NameLength} + c.ExtraLength;
-  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? 16 : 0;
+  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? (UsesZip64(c) ? 24 : 16) : 0;
   return kLocalFixedSize + lengths + Wide(c).compressed + descriptor;
 }
 

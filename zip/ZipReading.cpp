@@ -80,21 +80,26 @@ std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
 }
 
 // The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
-// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there.
-std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, const WideValues& sizes) {
+// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there. The 64-bit
+// form is tried first behind a header with a ZIP64 field, where it belongs: an empty entry's
+// 64-bit sizes would also read as the 32-bit form.
+std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, const WideValues& sizes,
+                                 bool zip64) {
   const std::string b = Padded(stream.ReadAt(at, 24), 24);
   const bool signed_ = ReadU32(b, 0) == kDescriptorSignature;
   const std::size_t first = signed_ ? 4 : 0;
   if (ReadU32(b, first) != crc) return 0;
-  if (ReadU32(b, first + 4) == sizes.compressed && ReadU32(b, first + 8) == sizes.uncompressed)
-    return signed_ ? 16 : 12;
-  if (ReadU64(b, first + 4) == sizes.compressed && ReadU64(b, first + 12) == sizes.uncompressed)
-    return signed_ ? 24 : 20;
+  const bool narrow = ReadU32(b, first + 4) == sizes.compressed && ReadU32(b, first + 8) == sizes.uncompressed;
+  const bool wide = ReadU64(b, first + 4) == sizes.compressed && ReadU64(b, first + 12) == sizes.uncompressed;
+  if (wide && (zip64 || !narrow)) return signed_ ? 24 : 20;
+  if (narrow) return signed_ ? 16 : 12;
   return 0;
 }
 
 struct FoundDescriptor {
-  std::uint32_t crc, compressed, uncompressed, length;
+  std::uint32_t crc;
+  std::uint64_t compressed, uncompressed;
+  std::uint32_t length;
 };
 
 bool StartsRecord(std::string_view bytes, std::size_t at) {
@@ -103,22 +108,38 @@ bool StartsRecord(std::string_view bytes, std::size_t at) {
   return s == kLocalSignature || s == kCentralSignature || s == kEndSignature;
 }
 
+// The descriptor at `i` of `bytes` whose compressed size is `distance`: with its signature, or
+// without one when a record or the end of the file follows it. Its sizes are 64-bit behind a
+// header with a ZIP64 field.
+std::optional<FoundDescriptor> DescriptorAt(std::string_view bytes, std::size_t i, std::uint64_t distance,
+                                            bool fileEnds, bool zip64) {
+  const std::size_t sizeBytes = zip64 ? 8 : 4, unsignedLength = 4 + 2 * sizeBytes;
+  const auto size = [&](std::size_t at) { return zip64 ? ReadU64(bytes, at) : ReadU32(bytes, at); };
+  const auto found = [&](std::size_t at, std::size_t length) {
+    return FoundDescriptor{ReadU32(bytes, at), size(at + 4), size(at + 4 + sizeBytes),
+                           static_cast<std::uint32_t>(length)};
+  };
+  if (i + 4 + unsignedLength <= bytes.size() && ReadU32(bytes, i) == kDescriptorSignature &&
+      size(i + 8) == distance)
+    return found(i + 4, 4 + unsignedLength);
+  if (i + unsignedLength <= bytes.size() && size(i + 4) == distance &&
+      ((fileEnds && i + unsignedLength == bytes.size()) || StartsRecord(bytes, i + unsignedLength)))
+    return found(i, unsignedLength);
+  return std::nullopt;
+}
+
 // The data descriptor of an entry whose sizes follow its data, searched from where the data
-// begins: one that names the distance to itself as the compressed size, with its signature, or
-// without one when a record or the end of the file follows it.
-std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dataStart) {
-  constexpr std::size_t kPiece = 1 << 16, kOverlap = 20;
+// begins: the first that names the distance to itself as the compressed size.
+std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dataStart, bool zip64) {
+  constexpr std::size_t kPiece = 1 << 16, kOverlap = 28;
   const std::uint64_t size = stream.Size();
   for (std::uint64_t from = dataStart; from < size; from += kPiece) {
     const std::string bytes = stream.ReadAt(from, kPiece + kOverlap);
+    const bool fileEnds = from + bytes.size() == size;
     for (std::size_t i = 0; i < std::min<std::size_t>(kPiece, bytes.size()); ++i) {
       const std::uint64_t distance = from + i - dataStart;
-      if (distance > 0xFFFFFFFFu) return std::nullopt;
-      if (i + 16 <= bytes.size() && ReadU32(bytes, i) == kDescriptorSignature && ReadU32(bytes, i + 8) == distance)
-        return FoundDescriptor{ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), ReadU32(bytes, i + 12), 16};
-      if (i + 12 <= bytes.size() && ReadU32(bytes, i + 4) == distance &&
-          (from + i + 12 == size || StartsRecord(bytes, i + 12)))
-        return FoundDescriptor{ReadU32(bytes, i), ReadU32(bytes, i + 4), ReadU32(bytes, i + 8), 12};
+      if (!zip64 && distance > 0xFFFFFFFFu) return std::nullopt;
+      if (const auto found = DescriptorAt(bytes, i, distance, fileEnds, zip64)) return found;
     }
   }
   return std::nullopt;
@@ -190,7 +211,7 @@ bool CheckLocalHeaders(TStream& stream, ZipDirectory& directory, const OnEntryRe
     if (local.Signature == kLocalSignature && (local.Flags & kDataDescriptorFlag)) {
       // The sizes follow the data; the central record holds the same values.
       const std::uint64_t dataEnd = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength + wide.compressed;
-      descriptor = DescriptorLengthAt(stream, dataEnd, c.Crc32, wide);
+      descriptor = DescriptorLengthAt(stream, dataEnd, c.Crc32, wide, HasZip64Field(local));
       // Without the descriptor's true length the entry cannot be moved: nothing is written then.
       if (descriptor == 0) appendable = false;
     }
@@ -231,14 +252,16 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
     foundAny = true;
     const std::uint64_t dataStart = at + kLocalFixedSize + local.NameLength + local.ExtraLength;
     std::uint32_t descriptor = 0;
+    std::optional<WideValues> sizes;
     if (local.Flags & kDataDescriptorFlag) {
-      const auto found = FindDescriptor(stream, dataStart);
+      const auto found = FindDescriptor(stream, dataStart, HasZip64Field(local));
       if (!found) break;  // the entry's end is unknown: it and all after it stay unread
-      local.Crc32 = found->crc, local.CompressedSize = found->compressed;
-      local.UncompressedSize = found->uncompressed, descriptor = found->length;
+      local.Crc32 = found->crc, descriptor = found->length;
+      sizes = WideValues{found->uncompressed, found->compressed, 0};
+    } else {
+      sizes = ReadLocalWide(local);
+      if (!sizes) break;  // sizes in a ZIP64 field that is not there
     }
-    const auto sizes = ReadLocalWide(local);
-    if (!sizes) break;  // sizes in a ZIP64 field that is not there
     const std::uint64_t room = stream.Size() - dataStart;
     if (descriptor > room || sizes->compressed > room - descriptor) break;  // the file ends inside the data
     if (!directory.Append(CentralRecordOf(local, *sizes, at))) break;  // a header that is no date ends the scan

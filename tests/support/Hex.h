@@ -1,5 +1,5 @@
 #pragma once
-// Bytes as hex pairs separated by spaces, for readable expectations on records.
+// Bytes as hex pairs separated by spaces, for readable expectations on records, and back.
 #include <string>
 
 namespace fernstow::test {
@@ -10,6 +10,14 @@ inline std::string Hex(const std::string& bytes) {
   for (unsigned char b : bytes) out += std::string{digits[b >> 4], digits[b & 15], ' '};
   if (!out.empty()) out.pop_back();
   return out;
+}
+
+// The bytes that Hex shows as `hex`.
+inline std::string Bytes(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 3)
+    bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  return bytes;
 }
 
 }  // namespace fernstow::test

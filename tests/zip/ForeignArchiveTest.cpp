@@ -65,6 +65,34 @@ TEST(ForeignArchive, TheScanFindsEntriesBehindTheirDataDescriptorsAndAddsAfterTh
   EXPECT_EQ(data.at("new.txt"), "added after the scan");
 }
 
+// Python's unseekable ZIP64 writing: 64-bit sizes in every data descriptor, also where the central
+// records need none. Read through the directory or by a scan without it, each descriptor is
+// measured whole (the empty entry's would also pass as a 32-bit one), so removing the first entry
+// moves the others to their true places.
+TEST(ForeignArchive, DescriptorsWithSixtyFourBitSizesAreMeasuredWhole) {
+  const std::string whole = ReadFile(std::string(FERNSTOW_CRAFTED) + "descriptors_zip64.zip");
+  const std::string withoutDirectory = whole.substr(0, whole.find("PK\x01\x02"));
+  for (const bool scanned : {false, true}) {
+    TempFolder folder;
+    const std::string path = folder.Write("a.zip", scanned ? withoutDirectory : whole);
+    TZipArc arc;
+    arc.Open(path);
+    ASSERT_TRUE(arc.IsZipFile()) << scanned;
+    ASSERT_EQ(arc.FoundByScan(), scanned);
+    ASSERT_EQ(arc.Entries().Count(), 3) << scanned;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(arc.Entries()[i].DescriptorLength, 24u) << scanned << i;
+    EXPECT_EQ(arc.Entries()[2].CentralRecord.UncompressedSize, 180u) << scanned;
+    arc.Entries().Remove(arc.Entries().IndexOf("e/one.txt"));
+    AddText(arc, "new.txt", "added behind them");
+    arc.Close();
+    std::string three;
+    for (int i = 0; i < 30; ++i) three += "three ";
+    EXPECT_EQ(test::EntryData(ReadFile(path)),
+              (std::map<std::string, std::string>{{"e/empty.txt", ""}, {"e/three.txt", three}, {"new.txt", "added behind them"}}))
+        << scanned;
+  }
+}
+
 TEST(ForeignArchive, NothingIsWrittenAfterAnEntryWhoseEndIsUnknown) {
   TempFolder folder;
   const std::string path = Copy(folder, "descriptor_lost.zip");

@@ -72,5 +72,34 @@ TEST(Zip64, ALocalHeaderMakesRoomForBothSizesWhenTheDataMayReachTheLimit) {
   EXPECT_EQ(local.ExtraLength, 20);
 }
 
+// A local header's ZIP64 field always holds both sizes, uncompressed first, whichever overflowed.
+TEST(Zip64, ALocalHeaderIsReadWithBothSizesAtTheirPlaces) {
+  const std::string both = "01 00 10 00 05 00 00 00 01 00 00 00 07 00 00 00 02 00 00 00";
+  const std::string first = "01 00 08 00 05 00 00 00 01 00 00 00";
+  struct Case {
+    const char* what;
+    std::uint32_t uncompressed, compressed;
+    std::string extra;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> read;
+  } cases[] = {
+      {"no overflow", 10, 20, both, std::pair<std::uint64_t, std::uint64_t>{10, 20}},
+      {"both overflowed", 0xFFFFFFFF, 0xFFFFFFFF, both, std::pair<std::uint64_t, std::uint64_t>{0x100000005, 0x200000007}},
+      {"only the compressed size", 10, 0xFFFFFFFF, both, std::pair<std::uint64_t, std::uint64_t>{10, 0x200000007}},
+      {"only the uncompressed, a short field", 0xFFFFFFFF, 20, first, std::pair<std::uint64_t, std::uint64_t>{0x100000005, 20}},
+      {"the compressed size, a short field", 10, 0xFFFFFFFF, first, std::nullopt},
+      {"no field", 0xFFFFFFFF, 20, "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TLocalFile local;
+    local.UncompressedSize = c.uncompressed, local.CompressedSize = c.compressed;
+    local.Extra = test::Bytes(c.extra);
+    const auto read = ReadLocalWide(local);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << c.what;
+    if (!read) continue;
+    EXPECT_EQ(read->uncompressed, c.read->first) << c.what;
+    EXPECT_EQ(read->compressed, c.read->second) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace fernstow

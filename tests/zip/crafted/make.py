@@ -70,6 +70,18 @@ second_end = lost.find(b"PK\x07\x08", lost.find(b"PK\x07\x08") + 4)
 del lost[second_end:second_end + 4]
 open("descriptor_lost.zip", "wb").write(bytes(lost[:second_end + 12]) + b"\x00garbage, no record")
 
+# Entries in the ZIP64 form behind an unseekable writer: a ZIP64 field in each local header and
+# 64-bit sizes in each data descriptor, while the central records need no ZIP64 field. The empty
+# entry's descriptor would also read as a 32-bit one, 8 bytes short.
+stream = Unseekable()
+with zipfile.ZipFile(stream, "w") as z:
+    for name, data in [("e/one.txt", b"one " * 100), ("e/empty.txt", b""), ("e/three.txt", b"three " * 30)]:
+        info = zipfile.ZipInfo(name, DATE)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with z.open(info, "w", force_zip64=True) as f:
+            f.write(data)
+open("descriptors_zip64.zip", "wb").write(bytes(stream.data))
+
 # The central directory in the reverse of the file's order, as some writers leave it: the last
 # local record is named first.
 plain = io.BytesIO()
