@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "Deflater.h"
+#include "ZipError.h"
+#include "lang/English.h"
 
 namespace fernstow {
 namespace {
@@ -34,6 +36,12 @@ std::string Zip64Field(const std::string& values) {
 
 void RemoveZip64Field(std::string& extra) {
   if (const auto place = FindZip64Field(extra)) extra.erase(place->at, place->size);
+}
+
+// The length field of an extra field that must fit 16 bits: a longer one would cut off the record.
+std::uint16_t ExtraLengthOf(const std::string& extra) {
+  if (extra.size() > 0xFFFF) throw EZipError(en::kExtraFieldTooLong);
+  return static_cast<std::uint16_t>(extra.size());
 }
 
 std::uint32_t Narrow(std::uint64_t value) { return value >= kAllOnes32 ? kAllOnes32 : static_cast<std::uint32_t>(value); }
@@ -102,7 +110,7 @@ void SetWide(TCentralDirectoryFile& r, const WideValues& values) {
     r.Extra += Zip64Field(wide);
     if (r.VersionNeeded < kZip64Version) r.VersionNeeded = kZip64Version;
   }
-  r.ExtraLength = static_cast<std::uint16_t>(r.Extra.size());
+  r.ExtraLength = ExtraLengthOf(r.Extra);
 }
 
 bool LocalNeedsZip64(std::uint64_t length) { return DeflateBound(length) >= kAllOnes32; }
@@ -110,17 +118,19 @@ bool LocalNeedsZip64(std::uint64_t length) { return DeflateBound(length) >= kAll
 void MakeLocalZip64(TLocalFile& local) {
   RemoveZip64Field(local.Extra);
   local.Extra += Zip64Field(std::string(16, '\0'));
-  local.ExtraLength = static_cast<std::uint16_t>(local.Extra.size());
+  local.ExtraLength = ExtraLengthOf(local.Extra);
   local.VersionNeeded = kZip64Version;
 }
 
 void SetLocalSizes(TLocalFile& local, std::uint64_t uncompressed, std::uint64_t compressed) {
   const auto place = FindZip64Field(local.Extra);
   if (!place) {
+    if (uncompressed >= kAllOnes32 || compressed >= kAllOnes32) throw EZipError(en::kSizesOutgrewHeader);
     local.UncompressedSize = static_cast<std::uint32_t>(uncompressed);
     local.CompressedSize = static_cast<std::uint32_t>(compressed);
     return;
   }
+  if (place->size - kFieldHeader < 16) throw EZipError(en::kSizesOutgrewHeader);
   local.UncompressedSize = local.CompressedSize = kAllOnes32;
   std::string sizes;
   AppendU64(sizes, uncompressed);

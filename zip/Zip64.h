@@ -27,7 +27,8 @@ WideValues Wide(const TCentralDirectoryFile& r);
 // Whether any of the record's fields holds all ones, standing for a value in the ZIP64 field.
 bool UsesZip64(const TCentralDirectoryFile& r);
 // Sets the record's fields to `values`: those that reach 0xFFFFFFFF go into a ZIP64 field, which
-// then needs version 45; without them the record has none.
+// then needs version 45; without them the record has none. An extra field that would pass 65,535
+// bytes is refused.
 void SetWide(TCentralDirectoryFile& r, const WideValues& values);
 
 // Whether a local header for `length` bytes of input must make room for 64-bit sizes: when its
@@ -35,7 +36,8 @@ void SetWide(TCentralDirectoryFile& r, const WideValues& values);
 bool LocalNeedsZip64(std::uint64_t length);
 // Gives the local header a ZIP64 field for both sizes, settled by SetLocalSizes.
 void MakeLocalZip64(TLocalFile& local);
-// The sizes into the local header: into its ZIP64 field when it has one.
+// The sizes into the local header: into its ZIP64 field when it has one. Sizes that reach
+// 0xFFFFFFFF in a header made without room for them are refused, never cut to 32 bits.
 void SetLocalSizes(TLocalFile& local, std::uint64_t uncompressed, std::uint64_t compressed);
 
 }  // namespace fernstow

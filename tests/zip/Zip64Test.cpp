@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Hex.h"
+#include "zip/ZipError.h"
 
 namespace fernstow {
 namespace {
@@ -99,6 +100,18 @@ TEST(Zip64, ALocalHeaderIsReadWithBothSizesAtTheirPlaces) {
     EXPECT_EQ(read->uncompressed, c.read->first) << c.what;
     EXPECT_EQ(read->compressed, c.read->second) << c.what;
   }
+}
+
+// Nothing is cut to fit: sizes past a header without room, an extra field past 16 bits.
+TEST(Zip64, WhatCannotBeWrittenWholeIsRefused) {
+  TLocalFile local;
+  EXPECT_THROW(SetLocalSizes(local, 1ull << 32, 5), EZipError);
+  EXPECT_THROW(SetLocalSizes(local, 5, kLimit), EZipError);
+  TCentralDirectoryFile r;
+  r.Extra = std::string(0xFFFF - 12, 'x');
+  EXPECT_NO_THROW(SetWide(r, {1, 2, 1ull << 32}));
+  r.Extra = std::string(0xFFFF - 11, 'x');
+  EXPECT_THROW(SetWide(r, {1, 2, 1ull << 32}), EZipError);
 }
 
 }  // namespace
