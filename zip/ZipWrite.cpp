@@ -53,7 +53,7 @@ TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, const DataSizes&
   TCentralDirectoryFile r;
   r.Signature = kCentralSignature;
   r.VersionMadeBy = VersionMadeBy();
-  r.VersionNeeded = kVersion;
+  r.VersionNeeded = local.VersionNeeded;  // 45 where the local header made room for 64-bit sizes
   r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
   r.Crc32 = local.Crc32;
   r.NameLength = local.NameLength;

@@ -2,7 +2,8 @@
 # The long judging past 4 GiB: an entry of more than 4 GiB written by us (from a sparse file, so
 # that making it is quick), and our addition behind a stored entry of 4 GiB and more written by
 # Python, so that our local header and the directory start past 4 GiB. unzip, 7-Zip, bsdtar and
-# Python's zipfile (its CRC check, names and sizes, streamed) accept both, and we list them.
+# Python's zipfile (its CRC check, names and sizes, streamed) accept both, each entry's central
+# record needs at least the version its local header needs, and we list them.
 set -u
 fernstow=$1
 zip_tool=$2
@@ -22,15 +23,25 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     sizes = {i.filename: i.file_size for i in z.infolist() if not i.is_dir()}
     want = {n: int(s) for n, s in (p.split("=", 1) for p in sys.argv[2:])}
     assert sizes == want, f"{sizes} instead of {want}"
+    with open(sys.argv[1], "rb") as f:
+        for i in z.infolist():
+            f.seek(i.header_offset + 4)
+            local = int.from_bytes(f.read(2), "little")
+            assert i.extract_version >= local, f"{i.filename}: version needed {i.extract_version}, locally {local}"
 PY
   check "$what: Python's zipfile" 0 $?
 }
 
 truncate -s "$big_size" "$work/big.bin"
+# Just under 4 GiB: its local header makes room for 64-bit sizes that its data then does not need.
+near_size=$((4 * 1024 * 1024 * 1024 - 4096))
+truncate -s "$near_size" "$work/near.bin"
 printf 'small\n' >"$work/small.txt"
-"$zip_tool" create "$work/ours.zip" && "$zip_tool" add "$work/ours.zip" big.bin="$work/big.bin" small.txt="$work/small.txt"
+"$zip_tool" create "$work/ours.zip" &&
+  "$zip_tool" add "$work/ours.zip" big.bin="$work/big.bin" near.bin="$work/near.bin" small.txt="$work/small.txt"
 check "an entry past 4 GiB: we write" 0 $?
-judge_large "an entry past 4 GiB" "$work/ours.zip" big.bin=$big_size small.txt=6
+rm -f "$work/near.bin"
+judge_large "an entry past 4 GiB" "$work/ours.zip" big.bin=$big_size near.bin=$near_size small.txt=6
 check "an entry past 4 GiB: we list its size" "$big_size" \
   "$("$fernstow" list "$work/ours.zip" | awk -F'\t' '$1 == "big.bin" { print $4 }')"
 rm -f "$work/ours.zip"
