@@ -55,6 +55,7 @@ inline constexpr char kCommentTooLong[] = "The archive comment is longer than 65
 inline constexpr char kDataCutShort[] = "The archive ends inside an entry's data";
 inline constexpr char kDirectoryBeyondEnd[] = "The archive's directory lies beyond its end: nothing can be added";
 inline constexpr char kSizesOutgrewHeader[] = "An entry grew past the 4 GiB its local header had room for";
+inline constexpr char kZip64FieldShort[] = "An entry's ZIP64 field has no room for both sizes";
 inline constexpr char kExtraFieldTooLong[] = "An entry's extra field would pass 65,535 bytes";
 inline std::string NameTooLong(const std::string& name) { return "The name is too long for the archive: " + name; }
 inline std::string NoDosDate(const std::string& name) { return "The time of " + name + " is no date the archive can hold"; }

@@ -113,6 +113,15 @@ void SetWide(TCentralDirectoryFile& r, const WideValues& values) {
   r.ExtraLength = ExtraLengthOf(r.Extra);
 }
 
+bool WideFits(const std::string& extra, const WideValues& values) {
+  std::size_t size = extra.size();
+  if (const auto place = FindZip64Field(extra)) size -= place->size;
+  std::size_t wide = 0;
+  for (const std::uint64_t value : {values.uncompressed, values.compressed, values.offset})
+    if (value >= kAllOnes32) wide += 8;
+  return size + (wide > 0 ? kFieldHeader + wide : 0) <= 0xFFFF;
+}
+
 bool LocalNeedsZip64(std::uint64_t length) { return DeflateBound(length) >= kAllOnes32; }
 
 void MakeLocalZip64(TLocalFile& local) {
@@ -130,7 +139,7 @@ void SetLocalSizes(TLocalFile& local, std::uint64_t uncompressed, std::uint64_t 
     local.CompressedSize = static_cast<std::uint32_t>(compressed);
     return;
   }
-  if (place->size - kFieldHeader < 16) throw EZipError(en::kSizesOutgrewHeader);
+  if (place->size - kFieldHeader < 16) throw EZipError(en::kZip64FieldShort);
   local.UncompressedSize = local.CompressedSize = kAllOnes32;
   std::string sizes;
   AppendU64(sizes, uncompressed);

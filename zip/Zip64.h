@@ -30,6 +30,8 @@ bool UsesZip64(const TCentralDirectoryFile& r);
 // then needs version 45; without them the record has none. An extra field that would pass 65,535
 // bytes is refused.
 void SetWide(TCentralDirectoryFile& r, const WideValues& values);
+// Whether `extra` has room for the ZIP64 field that SetWide would give `values`.
+bool WideFits(const std::string& extra, const WideValues& values);
 
 // Whether a local header for `length` bytes of input must make room for 64-bit sizes: when its
 // compressed data may reach 0xFFFFFFFF bytes.

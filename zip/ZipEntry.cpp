@@ -20,13 +20,22 @@ bool Derive(TZipArcEntriesEntry& entry) {
   return true;
 }
 
+namespace {
+
+// Whether the record's sizes are in its ZIP64 field, as a descriptor's 64-bit sizes would be.
+bool SizesOverflow(const TCentralDirectoryFile& c) {
+  return c.CompressedSize == kAllOnes32 || c.UncompressedSize == kAllOnes32;
+}
+
+}  // namespace
+
 std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
   const TCentralDirectoryFile& c = entry.CentralRecord;
   const TLocalHeader& l = entry.LocalRecord;
   const bool ownHeader = l.Present;
   const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
                                           : std::uint64_t{c.NameLength} + c.ExtraLength;
-  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? (UsesZip64(c) ? 24 : 16) : 0;
+  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? (SizesOverflow(c) ? 24 : 16) : 0;
   return kLocalFixedSize + lengths + Wide(c).compressed + descriptor;
 }
 

@@ -80,9 +80,9 @@ std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
 }
 
 // The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
-// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there. The 64-bit
-// form is tried first behind a header with a ZIP64 field, where it belongs: an empty entry's
-// 64-bit sizes would also read as the 32-bit form.
+// signature, 12 without, 24 or 20 in the 64-bit form; 0 when none of them is there. Where both
+// forms read (an empty entry's 64-bit sizes also read as 32-bit ones), the 64-bit form wins
+// behind a header with a ZIP64 field, where it belongs, and the 32-bit form elsewhere.
 std::uint32_t DescriptorLengthAt(TStream& stream, std::uint64_t at, std::uint32_t crc, const WideValues& sizes,
                                  bool zip64) {
   const std::string b = Padded(stream.ReadAt(at, 24), 24);
@@ -108,13 +108,12 @@ bool StartsRecord(std::string_view bytes, std::size_t at) {
   return s == kLocalSignature || s == kCentralSignature || s == kEndSignature;
 }
 
-// The descriptor at `i` of `bytes` whose compressed size is `distance`: with its signature, or
-// without one when a record or the end of the file follows it. Its sizes are 64-bit behind a
-// header with a ZIP64 field.
+// The descriptor at `i` of `bytes` with sizes of `sizeBytes` (4 or 8) whose compressed size is
+// `distance`: with its signature, or without one when a record or the end of the file follows it.
 std::optional<FoundDescriptor> DescriptorAt(std::string_view bytes, std::size_t i, std::uint64_t distance,
-                                            bool fileEnds, bool zip64) {
-  const std::size_t sizeBytes = zip64 ? 8 : 4, unsignedLength = 4 + 2 * sizeBytes;
-  const auto size = [&](std::size_t at) { return zip64 ? ReadU64(bytes, at) : ReadU32(bytes, at); };
+                                            bool fileEnds, std::size_t sizeBytes) {
+  const std::size_t unsignedLength = 4 + 2 * sizeBytes;
+  const auto size = [&](std::size_t at) { return sizeBytes == 8 ? ReadU64(bytes, at) : ReadU32(bytes, at); };
   const auto found = [&](std::size_t at, std::size_t length) {
     return FoundDescriptor{ReadU32(bytes, at), size(at + 4), size(at + 4 + sizeBytes),
                            static_cast<std::uint32_t>(length)};
@@ -129,9 +128,11 @@ std::optional<FoundDescriptor> DescriptorAt(std::string_view bytes, std::size_t 
 }
 
 // The data descriptor of an entry whose sizes follow its data, searched from where the data
-// begins: the first that names the distance to itself as the compressed size.
+// begins: the first that names the distance to itself as the compressed size. Behind a header
+// with a ZIP64 field its sizes are 64-bit, though a 32-bit one is taken where that is not found.
 std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dataStart, bool zip64) {
-  constexpr std::size_t kPiece = 1 << 16, kOverlap = 28;
+  // Each piece is read with the 24 bytes that a 20-byte descriptor and the next signature need.
+  constexpr std::size_t kPiece = 1 << 16, kOverlap = 24;
   const std::uint64_t size = stream.Size();
   for (std::uint64_t from = dataStart; from < size; from += kPiece) {
     const std::string bytes = stream.ReadAt(from, kPiece + kOverlap);
@@ -139,7 +140,10 @@ std::optional<FoundDescriptor> FindDescriptor(TStream& stream, std::uint64_t dat
     for (std::size_t i = 0; i < std::min<std::size_t>(kPiece, bytes.size()); ++i) {
       const std::uint64_t distance = from + i - dataStart;
       if (!zip64 && distance > 0xFFFFFFFFu) return std::nullopt;
-      if (const auto found = DescriptorAt(bytes, i, distance, fileEnds, zip64)) return found;
+      if (zip64)
+        if (const auto found = DescriptorAt(bytes, i, distance, fileEnds, 8)) return found;
+      if (distance <= 0xFFFFFFFFu)
+        if (const auto found = DescriptorAt(bytes, i, distance, fileEnds, 4)) return found;
     }
   }
   return std::nullopt;
@@ -264,7 +268,9 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
     }
     const std::uint64_t room = stream.Size() - dataStart;
     if (descriptor > room || sizes->compressed > room - descriptor) break;  // the file ends inside the data
-    if (!directory.Append(CentralRecordOf(local, *sizes, at))) break;  // a header that is no date ends the scan
+    // A header that leaves its central record no room for a ZIP64 field, or is no date, ends the scan.
+    if (!WideFits(local.Extra, {sizes->uncompressed, sizes->compressed, at})) break;
+    if (!directory.Append(CentralRecordOf(local, *sizes, at))) break;
     directory.SetLocal(directory.Count() - 1, HeaderOf(local), descriptor);
     at = dataStart + sizes->compressed + descriptor;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/ArchiveCheck.h"
+#include "support/Hex.h"
 #include "support/TempFolder.h"
 #include "zip/ZipArc.h"
 
@@ -91,6 +92,41 @@ TEST(ForeignArchive, DescriptorsWithSixtyFourBitSizesAreMeasuredWhole) {
               (std::map<std::string, std::string>{{"e/empty.txt", ""}, {"e/three.txt", three}, {"new.txt", "added behind them"}}))
         << scanned;
   }
+}
+
+// A stored entry whose sizes follow its data in a descriptor of `sizeBytes`-byte sizes, with or
+// without its signature, behind a header with a ZIP64 field when the sizes are 64-bit.
+std::string DescribedEntry(const std::string& data, std::size_t sizeBytes, bool signed_) {
+  const bool zip64 = sizeBytes == 8;
+  std::string entry = test::Bytes(zip64 ? "50 4B 03 04 2D 00 08 00" : "50 4B 03 04 14 00 08 00");
+  entry += test::Bytes("00 00 00 00 21 50") + std::string(12, '\0') + test::Bytes(zip64 ? "01 00 14 00" : "01 00 00 00") + "d";
+  if (zip64) entry += test::Bytes("01 00 10 00") + std::string(16, '\0');
+  entry += data;
+  if (signed_) entry += test::Bytes("50 4B 07 08");
+  entry += test::Bytes("00 00 00 00");  // no CRC is checked while scanning
+  for (const std::uint64_t size : {data.size(), data.size()})
+    for (std::size_t b = 0; b < sizeBytes; ++b) entry += static_cast<char>(size >> (8 * b));
+  return entry;
+}
+
+// The scan reads the data in pieces of 64 KiB: a descriptor is found wherever it lies against a
+// piece's end, in either form and width, before another entry or at the file's end.
+TEST(ForeignArchive, TheScanFindsADescriptorAcrossTheEndOfAPieceItReads) {
+  for (const std::size_t length : {65536 - 24, 65536 - 20, 65536 - 16, 65536 - 12, 65536 - 4, 65536, 65537})
+    for (const std::size_t sizeBytes : {4, 8})
+      for (const bool signed_ : {false, true})
+        for (const bool followed : {false, true}) {
+          SCOPED_TRACE(testing::Message() << length << " bytes, " << sizeBytes << "-byte sizes, signed " << signed_
+                                          << ", followed " << followed);
+          std::string bytes = DescribedEntry(std::string(length, 'x'), sizeBytes, signed_);
+          if (followed) bytes += DescribedEntry("after", 4, true);
+          TZipArc arc;
+          arc.LoadFromStream(std::make_unique<TMemoryStream>(bytes));
+          ASSERT_TRUE(arc.FoundByScan());
+          ASSERT_EQ(arc.Entries().Count(), followed ? 2 : 1);
+          EXPECT_EQ(arc.Entries()[0].CentralRecord.UncompressedSize, length);
+          EXPECT_EQ(arc.Entries()[0].DescriptorLength, 4 + 2 * sizeBytes + (signed_ ? 4 : 0));
+        }
 }
 
 TEST(ForeignArchive, NothingIsWrittenAfterAnEntryWhoseEndIsUnknown) {

@@ -107,10 +107,16 @@ TEST(Zip64, WhatCannotBeWrittenWholeIsRefused) {
   TLocalFile local;
   EXPECT_THROW(SetLocalSizes(local, 1ull << 32, 5), EZipError);
   EXPECT_THROW(SetLocalSizes(local, 5, kLimit), EZipError);
+  MakeLocalZip64(local);
+  local.Extra = test::Bytes("01 00 08 00 00 00 00 00 00 00 00 00");  // a field with room for one size
+  EXPECT_THROW(SetLocalSizes(local, 5, 6), EZipError);
   TCentralDirectoryFile r;
   r.Extra = std::string(0xFFFF - 12, 'x');
+  EXPECT_TRUE(WideFits(r.Extra, {1, 2, 1ull << 32}));
   EXPECT_NO_THROW(SetWide(r, {1, 2, 1ull << 32}));
   r.Extra = std::string(0xFFFF - 11, 'x');
+  EXPECT_FALSE(WideFits(r.Extra, {1, 2, 1ull << 32}));
+  EXPECT_TRUE(WideFits(r.Extra, {1, 2, 3}));
   EXPECT_THROW(SetWide(r, {1, 2, 1ull << 32}), EZipError);
 }
 

@@ -239,6 +239,24 @@ TEST(ZipArc, ANameTooLongIsRefusedAndChangesNothing) {
   EXPECT_EQ(arc.Entries().Count(), 2);
 }
 
+// A file whose deflated data might just reach 4 GiB gets a local header with room for 64-bit
+// sizes; when its data stays smaller, its central record still needs the version that header needs.
+TEST(ZipArc, TheCentralRecordNeedsTheVersionOfItsLocalHeader) {
+  TempFolder folder;
+  TZipArc arc;
+  const std::string path = NewArchive(folder, arc);
+  TPreparedData data;
+  data.length = data.result.read = 0xFFFFFF00;
+  data.result.written = 2;
+  data.bytes = "\x03\x00";
+  const TZipArcEntriesEntry entry = arc.Entries().AddPrepared("near 4 GiB", data);
+  arc.Close();
+  const std::string bytes = ReadFile(path);
+  EXPECT_EQ(Hex(bytes.substr(4, 2)), "2D 00");                     // the local header: 4.5
+  EXPECT_EQ(entry.CentralRecord.VersionNeeded, 45);
+  EXPECT_EQ(entry.CentralRecord.UncompressedSize, 0xFFFFFF00u);  // no ZIP64 field in the central record
+}
+
 // 65,535 entries still fit the end record; the next one takes the ZIP64 end records, whose
 // classic fields then hold all ones.
 TEST(ZipArc, PastSixtyFiveThousandFiveHundredThirtyFiveEntriesTheArchiveTakesZip64) {
