@@ -22,9 +22,11 @@ bool Derive(TZipArcEntriesEntry& entry) {
 
 namespace {
 
-// Whether the record's sizes are in its ZIP64 field, as a descriptor's 64-bit sizes would be.
-bool SizesOverflow(const TCentralDirectoryFile& c) {
-  return c.CompressedSize == kAllOnes32 || c.UncompressedSize == kAllOnes32;
+// The data descriptor behind an entry without a local header of its own, judged by its central
+// record: 24 bytes where its sizes are 64-bit, as they would be in the descriptor.
+std::uint64_t DescriptorLengthOf(const TCentralDirectoryFile& c) {
+  if (!(c.Flags & kDataDescriptorFlag)) return 0;
+  return c.CompressedSize == kAllOnes32 || c.UncompressedSize == kAllOnes32 ? 24 : 16;
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ std::uint64_t LocalRecordSize(const TZipArcEntriesEntry& entry) {
   const bool ownHeader = l.Present;
   const std::uint64_t lengths = ownHeader ? std::uint64_t{l.NameLength} + l.ExtraLength
                                           : std::uint64_t{c.NameLength} + c.ExtraLength;
-  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : (c.Flags & kDataDescriptorFlag) ? (SizesOverflow(c) ? 24 : 16) : 0;
+  const std::uint64_t descriptor = ownHeader ? entry.DescriptorLength : DescriptorLengthOf(c);
   return kLocalFixedSize + lengths + Wide(c).compressed + descriptor;
 }
 

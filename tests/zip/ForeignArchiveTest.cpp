@@ -88,9 +88,9 @@ TEST(ForeignArchive, DescriptorsWithSixtyFourBitSizesAreMeasuredWhole) {
     arc.Close();
     std::string three;
     for (int i = 0; i < 30; ++i) three += "three ";
-    EXPECT_EQ(test::EntryData(ReadFile(path)),
-              (std::map<std::string, std::string>{{"e/empty.txt", ""}, {"e/three.txt", three}, {"new.txt", "added behind them"}}))
-        << scanned;
+    const std::map<std::string, std::string> want{
+        {"e/empty.txt", ""}, {"e/three.txt", three}, {"new.txt", "added behind them"}};
+    EXPECT_EQ(test::EntryData(ReadFile(path)), want) << scanned;
   }
 }
 
@@ -99,7 +99,8 @@ TEST(ForeignArchive, DescriptorsWithSixtyFourBitSizesAreMeasuredWhole) {
 std::string DescribedEntry(const std::string& data, std::size_t sizeBytes, bool signed_) {
   const bool zip64 = sizeBytes == 8;
   std::string entry = test::Bytes(zip64 ? "50 4B 03 04 2D 00 08 00" : "50 4B 03 04 14 00 08 00");
-  entry += test::Bytes("00 00 00 00 21 50") + std::string(12, '\0') + test::Bytes(zip64 ? "01 00 14 00" : "01 00 00 00") + "d";
+  entry += test::Bytes("00 00 00 00 21 50") + std::string(12, '\0');  // stored, a date, sizes behind
+  entry += test::Bytes(zip64 ? "01 00 14 00" : "01 00 00 00") + "d";
   if (zip64) entry += test::Bytes("01 00 10 00") + std::string(16, '\0');
   entry += data;
   if (signed_) entry += test::Bytes("50 4B 07 08");

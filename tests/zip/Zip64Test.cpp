@@ -77,16 +77,17 @@ TEST(Zip64, ALocalHeaderMakesRoomForBothSizesWhenTheDataMayReachTheLimit) {
 TEST(Zip64, ALocalHeaderIsReadWithBothSizesAtTheirPlaces) {
   const std::string both = "01 00 10 00 05 00 00 00 01 00 00 00 07 00 00 00 02 00 00 00";
   const std::string first = "01 00 08 00 05 00 00 00 01 00 00 00";
+  using Sizes = std::pair<std::uint64_t, std::uint64_t>;  // uncompressed, compressed
   struct Case {
     const char* what;
     std::uint32_t uncompressed, compressed;
     std::string extra;
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> read;
+    std::optional<Sizes> read;
   } cases[] = {
-      {"no overflow", 10, 20, both, std::pair<std::uint64_t, std::uint64_t>{10, 20}},
-      {"both overflowed", 0xFFFFFFFF, 0xFFFFFFFF, both, std::pair<std::uint64_t, std::uint64_t>{0x100000005, 0x200000007}},
-      {"only the compressed size", 10, 0xFFFFFFFF, both, std::pair<std::uint64_t, std::uint64_t>{10, 0x200000007}},
-      {"only the uncompressed, a short field", 0xFFFFFFFF, 20, first, std::pair<std::uint64_t, std::uint64_t>{0x100000005, 20}},
+      {"no overflow", 10, 20, both, Sizes{10, 20}},
+      {"both overflowed", 0xFFFFFFFF, 0xFFFFFFFF, both, Sizes{0x100000005, 0x200000007}},
+      {"only the compressed size", 10, 0xFFFFFFFF, both, Sizes{10, 0x200000007}},
+      {"only the uncompressed, a short field", 0xFFFFFFFF, 20, first, Sizes{0x100000005, 20}},
       {"the compressed size, a short field", 10, 0xFFFFFFFF, first, std::nullopt},
       {"no field", 0xFFFFFFFF, 20, "", std::nullopt},
   };
