@@ -61,6 +61,7 @@ void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::
 }
 
 void PrintSkipped(const BackupJob& job) {
+  for (const JobNote& note : job.Notes()) Tell(Describe(note, Language::English));
   for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped, Language::English));
 }
 

@@ -160,6 +160,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   if (zipFile_.empty() || folders_.empty()) return JobOutcome::NoJob;
   progress_ = JobProgress{};
   skipped_.clear();
+  notes_.clear();
   written_.clear();
   // A backup that cannot be written says so: the user must not think it was made.
   if (!MakeTargetFolder(zipFile_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));

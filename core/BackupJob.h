@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FileList.h"
+#include "JobNote.h"
 #include "Skipped.h"
 #include "platform/Error.h"
 #include "settings/Cfg.h"
@@ -75,6 +76,8 @@ class BackupJob {
   const JobProgress& Progress() const { return progress_; }
   // Everything the job left out other than by the rules, in the order it was met.
   const std::vector<Skipped>& SkippedItems() const { return skipped_; }
+  // What the job did besides storing files, in the order it was done.
+  const std::vector<JobNote>& Notes() const { return notes_; }
 
  private:
   struct Admitted {
@@ -97,6 +100,7 @@ class BackupJob {
   TCfg cfg_;
   JobProgress progress_;
   std::vector<Skipped> skipped_;
+  std::vector<JobNote> notes_;
   std::string written_;
 };
 

@@ -83,6 +83,8 @@ inline constexpr char kSkippedDanglingLink[] = "skipped, a link to nothing";
 inline constexpr char kSkippedUnreadableFolder[] = "skipped, a folder that cannot be read";
 inline constexpr char kSkippedVanished[] = "skipped, gone before its turn";
 inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
+inline constexpr char kNoteMadeFolder[] = "made the folder, which was not there";
+inline constexpr char kNoteRemovedStale[] = "removed a temporary archive that no backup was writing";
 
 // The word lists' text reader; its programming errors name the unit that holds it, uZip.
 inline std::string NotAnInteger(const std::string& token) { return "'" + token + "' is not a valid integer value"; }

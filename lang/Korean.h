@@ -141,6 +141,8 @@ inline constexpr char kSkippedDanglingLink[] = "건너뜀, 대상이 없는 링�
 inline constexpr char kSkippedUnreadableFolder[] = "건너뜀, 읽을 수 없는 폴더";
 inline constexpr char kSkippedVanished[] = "건너뜀, 차례가 오기 전에 사라진 파일";
 inline constexpr char kGivenUp[] = "포기함, 압축 파일에 담을 수 없음";
+inline constexpr char kNoteMadeFolder[] = "없던 폴더를 만들었습니다";
+inline constexpr char kNoteRemovedStale[] = "쓰다 만 임시 압축 파일을 지웠습니다";
 
 // The folder browser's title.
 inline constexpr char kChooseFolderTitle[] = "폴더 지정";

@@ -168,16 +168,17 @@ void TFormZip::ShowProgress(const JobProgress& progress) {
   SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(progress.currentDone / scale), 0);
 }
 
-// What went wrong, then what was left out, before the window goes.
+// What went wrong, then what was done besides and what was left out, before the window goes.
 void TFormZip::Report(const std::string& error) {
   if (!error.empty()) ShowError(window_, error);
+  std::string list;
+  const auto line = [&list](const std::string& text) { list += (list.empty() ? "" : "\n") + text; };
+  for (const JobNote& note : job_.Notes()) line(Describe(note, Language::Korean));
   const std::vector<Skipped>& skipped = job_.SkippedItems();
-  if (skipped.empty()) return;
-  std::string list = ko::kSkippedItems;
-  for (std::size_t i = 0; i < skipped.size() && i < kMostSkippedShown; ++i)
-    list += "\n" + Describe(skipped[i], Language::Korean);
-  if (skipped.size() > kMostSkippedShown) list += "\n" + ko::MoreSkipped(skipped.size() - kMostSkippedShown);
-  ShowNotice(window_, list);
+  if (!skipped.empty()) line(ko::kSkippedItems);
+  for (std::size_t i = 0; i < skipped.size() && i < kMostSkippedShown; ++i) line(Describe(skipped[i], Language::Korean));
+  if (skipped.size() > kMostSkippedShown) line(ko::MoreSkipped(skipped.size() - kMostSkippedShown));
+  if (!list.empty()) ShowNotice(window_, list);
 }
 
 }  // namespace fernstow::ui

@@ -1,0 +1,18 @@
+#include "JobNote.h"
+
+#include "lang/English.h"
+#include "lang/Korean.h"
+
+namespace fernstow {
+
+std::string Describe(const JobNote& note, Language language) {
+  const bool korean = language == Language::Korean;
+  const char* what = "";
+  switch (note.kind) {
+    case NoteKind::MadeBackupFolder: what = korean ? ko::kNoteMadeFolder : en::kNoteMadeFolder; break;
+    case NoteKind::RemovedStaleTemporary: what = korean ? ko::kNoteRemovedStale : en::kNoteRemovedStale; break;
+  }
+  return std::string(what) + ": " + note.path;
+}
+
+}  // namespace fernstow
