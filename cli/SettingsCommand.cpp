@@ -4,6 +4,8 @@
 #include "Commands.h"
 #include "lang/English.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
+#include "platform/SettingsLocation.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
 #include "text/Printable.h"
@@ -16,6 +18,20 @@ std::optional<bool> FlagValue(const std::string& text) {
   if (value == "1" || value == "true") return true;
   if (value == "0" || value == "false") return false;
   return std::nullopt;
+}
+
+// The backup folder as it is kept: a full path, since a relative one would depend on where a
+// command runs, and a leading "~" the home folder, as a shell has it; "" with the reason in `why`
+// when it cannot be.
+std::string BackupFolderPath(const std::string& value, std::string& why) {
+  if (!value.starts_with('~')) return platform::FullPath(value);
+  if (value.size() > 1 && value[1] != '/' && value[1] != platform::kSeparator) {
+    why = en::TildeOfOtherUser(value);  // "~name" would be another user's home to a shell
+    return "";
+  }
+  const auto home = platform::HomeFolder();
+  if (!home) why = en::kHomeUnknown;
+  return home ? platform::FullPath(*home + value.substr(1)) : "";
 }
 
 // Sets one Key=value in `cfg`; the reason it cannot, or "" when it did.
@@ -34,8 +50,11 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
   }
   for (const auto& text : kTextKeys) {
     if (LowerAscii(text.name) != key) continue;
-    // The backup folder is kept as a full path: a relative one would depend on where a command runs.
-    cfg.*text.field = text.field == &TCfg::BackupDir && !value.empty() ? platform::FullPath(value) : value;
+    std::string why;
+    const std::string kept = text.field == &TCfg::BackupDir && !value.empty() ? BackupFolderPath(value, why) : value;
+    if (!why.empty()) return why;
+    if (AtReadingLimit(kept)) return en::SettingTooLong(text.name, kLongestText - 1);
+    cfg.*text.field = kept;
     return "";
   }
   return en::UnknownSetting(assignment.substr(0, eq));
@@ -44,7 +63,9 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
 }  // namespace
 
 int SettingsCommand(const std::vector<std::string>& args) {
-  const bool loaded = LoadSettings();
+  std::vector<FlagNotANumber> notNumbers;
+  const bool loaded = LoadSettings(Cfg, &notNumbers);
+  for (const FlagNotANumber& flag : notNumbers) Tell(en::FlagNotANumber(flag.key, flag.text, flag.inForce));
   if (args.empty()) {
     WriteSettings(Cfg, [](const std::string& key, const std::string& value) {
       std::printf("%s=%s\n", key.c_str(), Printable(value).c_str());

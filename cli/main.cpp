@@ -29,7 +29,7 @@ int BadUsage(const std::string& why) {
 int main(int argc, char** argv) {
   using namespace fernstow::cli;
   platform::PrepareConsole();
-  fernstow::SetSettingsNotifier(Tell);
+  fernstow::SetSettingsNotifier(Tell, fernstow::Language::English);
   const std::vector<std::string> args = platform::Arguments(argc, argv);
   if (args.size() < 2) return BadUsage(fernstow::en::kNoCommand);
   const std::string& command = args[1];

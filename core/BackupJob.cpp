@@ -26,11 +26,14 @@ class JobError : public Error {
   using Error::Error;
 };
 
-// The target's folder, made with its missing parents; false when it cannot be.
-bool MakeTargetFolder(const std::string& zipFile) {
+// The target's folder, made with its missing parents; false when it cannot be. A folder made is
+// noted: a backup drive that is not mounted would otherwise become a new folder unheard of.
+bool MakeTargetFolder(const std::string& zipFile, std::vector<JobNote>& notes) {
   const std::string folder = FolderPart(zipFile);
-  if (folder.empty()) return true;
-  return platform::FolderExists(folder) || platform::CreateFolders(WithoutTrailingSeparator(folder));
+  if (folder.empty() || platform::FolderExists(folder)) return true;
+  if (!platform::CreateFolders(WithoutTrailingSeparator(folder))) return false;
+  notes.push_back({NoteKind::MadeBackupFolder, WithoutTrailingSeparator(folder)});
+  return true;
 }
 
 void WriteEmptyArchive(TZipArc& arc, const std::string& path) {
@@ -163,7 +166,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   notes_.clear();
   written_.clear();
   // A backup that cannot be written says so: the user must not think it was made.
-  if (!MakeTargetFolder(zipFile_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));
+  if (!MakeTargetFolder(zipFile_, notes_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
     throw JobError(en::BaseFolderMissing(baseDir_ + platform::kSeparator));
   PendingArchive pending(zipFile_);

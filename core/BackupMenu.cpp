@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "lang/Korean.h"
+#include "settings/Settings.h"
 
 namespace fernstow {
 namespace {
@@ -15,6 +16,10 @@ bool IsFile(const std::string& path) { return platform::KindOf(path) == platform
 
 // The path itself while no file has it, else its next free numbered variant.
 std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
+
+// Only a full path names one place whatever the current folder is, and one as long as a setting
+// is read may have been cut short.
+bool UsableBackupFolder(const std::string& backupDir) { return IsFullPath(backupDir) && !AtReadingLimit(backupDir); }
 
 std::string InBackupFolder(const std::string& backupDir, const std::string& name) {
   return backupDir + platform::kSeparator + name;
@@ -35,8 +40,7 @@ BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, c
   const std::string here = FreeTarget(FolderPart(folders[0]) + name);
   menu.HereName = FileNamePart(here);
   menu.items.push_back({kBackupHere, ko::BackupHereItem(menu.HereName), here});
-  // Only a full path names one place whatever the current folder is.
-  if (!IsFullPath(cfg.BackupDir)) return menu;
+  if (!UsableBackupFolder(cfg.BackupDir)) return menu;
 
   const std::string backup = FreeTarget(InBackupFolder(cfg.BackupDir, name));
   menu.BackupName = FileNamePart(backup);
@@ -52,7 +56,7 @@ std::optional<JobTarget> CommandTarget(int offset, const std::vector<std::string
   if (offset != kBackupToFolder || menu.BackupName.empty()) return std::nullopt;
   // The backup folder may have been cleared since the menu was built: then beside the folder.
   if (cfgNow.BackupDir.empty()) return JobTarget{base + menu.BackupName, base};
-  if (!IsFullPath(cfgNow.BackupDir)) return std::nullopt;
+  if (!UsableBackupFolder(cfgNow.BackupDir)) return std::nullopt;
   return JobTarget{InBackupFolder(cfgNow.BackupDir, menu.BackupName), base};
 }
 

@@ -2,6 +2,8 @@
 // What a backup left out, and why: nothing is left out without a word.
 #include <string>
 
+#include "lang/Language.h"
+
 namespace fernstow {
 
 enum class SkipReason {
@@ -22,9 +24,6 @@ struct Skipped {
   SkipReason reason;
   std::string detail;  // the system's message, where it said one
 };
-
-// The languages of the system's texts: the command line's, and the windows'.
-enum class Language { English, Korean };
 
 // One line for the user: why, then the path or the system's message.
 std::string Describe(const Skipped& skipped, Language language);

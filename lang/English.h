@@ -42,6 +42,14 @@ inline std::string HoldsNoText(const std::string& path) { return Quoted(path) + 
 inline std::string CannotHoldNoText(const std::string& path) {
   return Quoted(path) + " cannot hold a value that is no text";
 }
+inline std::string CannotLock(const std::string& path) { return "Cannot lock " + Quoted(path); }
+// The notices of loading and saving on the command line; the windows show them in Korean.
+inline constexpr char kCannotReadSettings[] = "the settings cannot be read";
+inline constexpr char kCannotMakeSettings[] = "the settings file cannot be made";
+inline std::string FlagNotANumber(const std::string& key, const std::string& text, bool inForce) {
+  return key + " holds " + Quoted(text) + ", which is no number: its default, " + (inForce ? "1" : "0") +
+         ", is in force";
+}
 
 // The archive component.
 inline std::string FileNotFound(const std::string& name) { return "File " + Quoted(name) + " not found!"; }
@@ -137,6 +145,18 @@ inline std::string BackupFolderNotFull(const std::string& folder) {
   return "the backup folder " + Quoted(folder) + " is not a full path";
 }
 inline constexpr char kNoBackupFolder[] = "no backup folder is set (fernstow settings BackupDir=FOLDER)";
+inline constexpr char kBackupFolderUnknown[] = "the backup folder is unknown while the settings cannot be read";
+inline std::string BackupFolderMayBeCut(std::size_t most) {
+  return "the backup folder's setting is " + std::to_string(most) +
+         " characters long, as far as a setting is read: it may have been cut short, and is not used";
+}
+inline std::string SettingTooLong(const std::string& key, std::size_t most) {
+  return key + " takes at most " + std::to_string(most) + " characters, so that it is read back whole";
+}
+inline constexpr char kHomeUnknown[] = "~ stands for the home folder, which the system does not name";
+inline std::string TildeOfOtherUser(const std::string& path) {
+  return Quoted(path) + ": only ~ alone or followed by a separator stands for a folder, your home folder";
+}
 inline constexpr char kNoArchiveName[] = "this selection gives no archive name";
 inline std::string CannotMakeTargetFolder(const std::string& archive) {
   return "Cannot create the folder of " + Quoted(archive);

@@ -12,4 +12,7 @@ struct SettingsFiles {
 // Where the settings file lives; nullopt when the system names no such place.
 std::optional<SettingsFiles> LocateSettings(const std::string& fileName);
 
+// The user's home folder, as a full path; nullopt when the system names none.
+std::optional<std::string> HomeFolder();
+
 }  // namespace platform

@@ -24,6 +24,13 @@ std::wstring WindowsFolder() {
 
 }  // namespace
 
+std::optional<std::string> HomeFolder() {
+  if (const wchar_t* env = _wgetenv(L"USERPROFILE"); env && *env) return Narrow(env);
+  wchar_t path[MAX_PATH] = L"";
+  if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return std::nullopt;
+  return Narrow(path);
+}
+
 // Explorer runs without elevation and can never write the Windows folder, so each user's settings
 // live under the roaming application data; a machine-wide file in the Windows folder, placed
 // there by an administrator, is read while the user has none of their own.

@@ -28,13 +28,13 @@ grep -q 'Bogus' "$work/err"; check "the error names the unknown key" 0 $?
 grep -q 'VC' "$work/err"; check "the error names the flag" 0 $?
 check "a refused change writes nothing" "$before" "$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
 env -u HOME -u XDG_CONFIG_HOME "$fernstow" settings Ext=zip 2>"$work/err"; check "no place for the file exits 1" 1 $?
-grep -q 'ini를 만들수 없어요' "$work/err"; check "the notice says there is no place" 0 $?
+grep -qx 'fernstow: the settings file cannot be made' "$work/err"; check "the notice says there is no place, in English" 0 $?
 
 # A settings file that is no text: the notice, line by line, and the defaults.
 cp "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" "$work/kept.ini"
 printf '[cfg]\nVC=0\0binary' >"$XDG_CONFIG_HOME/fernstow/Fernstow.ini"
 check "an unreadable settings file leaves the defaults" "VC=1" "$("$fernstow" settings 2>"$work/err" | grep '^VC=')"
-check "the notice comes line by line" "fernstow: ini를 읽기 위해 만들수 없어요" "$(head -1 "$work/err")"
+check "the notice comes line by line, in English" "fernstow: the settings cannot be read" "$(head -1 "$work/err")"
 grep -q 'holds bytes that are no text' "$work/err"; check "the notice says why" 0 $?
 unreadable=$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")
 "$fernstow" settings Ext=bak 2>/dev/null; check "a change over an unreadable file exits 1" 1 $?

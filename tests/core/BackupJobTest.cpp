@@ -544,5 +544,22 @@ TEST(BackupJob, TreesDeeperThanThePathLimitAreStoredWhole) {
   EXPECT_EQ(std::system(("rm -rf '" + t.Path("Deep") + "'").c_str()), 0);
 }
 
+// A backup folder that was not there is made, and the user hears of it: a backup drive that is
+// not mounted would otherwise become a new folder on another disk unnoticed.
+TEST(BackupJob, AMadeTargetFolderIsNotedOnce) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  const std::string folder = t.Path("absent/deeper");
+  BackupJob job;
+  job.SetJob(JoinPath(folder, "A.zip"), FolderPart(t.Path("A")), {t.Path("A")}, TestCfg());
+  ASSERT_EQ(job.Run({}), JobOutcome::Written);
+  ASSERT_EQ(job.Notes().size(), 1u);
+  EXPECT_EQ(job.Notes()[0].kind, NoteKind::MadeBackupFolder);
+  EXPECT_EQ(job.Notes()[0].path, folder);
+  job.SetJob(JoinPath(folder, "A-1.zip"), FolderPart(t.Path("A")), {t.Path("A")}, TestCfg());
+  ASSERT_EQ(job.Run({}), JobOutcome::Written);
+  EXPECT_TRUE(job.Notes().empty());  // there now
+}
+
 }  // namespace
 }  // namespace fernstow

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include "text/PathText.h"
 #include "platform/FileSystem.h"
@@ -216,6 +218,83 @@ TEST_F(SettingsStore, SavingKeepsPermissionsLinksAndBytes) {
   const std::string saved = ReadFile(target);
   EXPECT_NE(saved.find("Password=\xFF\xFEsecret\xC3"), std::string::npos);
   EXPECT_NE(saved.find("Ext=bak"), std::string::npos);
+}
+
+// A text as long as a read goes cannot be told from one cut there: characters are counted, not bytes.
+TEST(Settings, ATextAsLongAsAReadGoesMayBeCut) {
+  struct Case {
+    std::string text;
+    bool atLimit;
+  } cases[] = {
+      {"", false},
+      {std::string(2046, 'a'), false},
+      {std::string(2047, 'a'), true},
+      {std::string(5000, 'a'), true},
+      {std::string(2045, 'a') + "한", false},
+      {std::string(2046, 'a') + "한", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AtReadingLimit(c.text), c.atLimit) << c.text.size() << " bytes";
+  TempFolder folder;
+  const TCfg cut = ReadSettings(IniWith(folder, "BackupDir=/" + std::string(3000, 'b')));
+  EXPECT_TRUE(AtReadingLimit(cut.BackupDir));
+}
+
+TEST(Settings, FlagsThatHoldNoNumberAreNamedWithTheValueInForce) {
+  TempFolder folder;
+  std::vector<FlagNotANumber> found;
+  const TCfg cfg = ReadSettings(
+      IniWith(folder, "CBuilder=true\nCBuilder4=yes\nVC=\nVC1=0x10\nVC4=0\nDelphi1=false\nUserExe=\"1\"\n"), &found);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].key + "=" + found[0].text + ":" + std::to_string(found[0].inForce), "CBuilder=true:1");
+  EXPECT_EQ(found[1].key + "=" + found[1].text + ":" + std::to_string(found[1].inForce), "CBuilder4=yes:0");
+  EXPECT_EQ(found[2].key + "=" + found[2].text + ":" + std::to_string(found[2].inForce), "Delphi1=false:0");
+  EXPECT_TRUE(cfg.CBuilder && !cfg.CBuilder4 && !cfg.Delphi1 && cfg.UserExe);  // the rule stands
+}
+
+// Savers on several threads, each holding its own lock, stand for several processes at once:
+// whichever saves last, the file holds its whole set.
+TEST_F(SettingsStore, SimultaneousSavesLeaveOneWholeSetNeverAMixture) {
+  const auto lines = [](const TCfg& cfg) {
+    std::vector<std::string> written;
+    WriteSettings(cfg, [&](const std::string& key, const std::string& value) { written.push_back(key + "=" + value); });
+    return written;
+  };
+  std::vector<TCfg> sets(6);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    for (std::size_t k = 0; k < kFlagKeys.size(); ++k) sets[i].*kFlagKeys[k].field = (i + k) % 2 == 0;
+    const std::string n = std::to_string(i);
+    sets[i].Ext = "ext" + n, sets[i].Dir = "dir" + n, sets[i].BackupDir = "/backup/" + n, sets[i].Password = "pw" + n;
+  }
+  for (int round = 0; round < 8; ++round) {
+    std::vector<std::thread> savers;
+    for (const TCfg& cfg : sets) {
+      savers.emplace_back([&cfg] {
+        try {
+          SaveSettings(cfg);
+        } catch (const std::exception& error) {
+          ADD_FAILURE() << error.what();
+        }
+      });
+    }
+    for (std::thread& saver : savers) saver.join();
+    const std::vector<std::string> saved = lines(ReadSettings(IniFile::Load(file_)));
+    EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const TCfg& cfg) { return lines(cfg) == saved; }))
+        << "round " << round << ": " << ReadFile(file_);
+    const std::string text = ReadFile(file_);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26) << text;
+  }
+}
+
+TEST_F(SettingsStore, NoticesComeInTheLanguageAsked) {
+  platform::CreateFolders(WithoutTrailingSeparator(FolderPart(file_)));
+  std::ofstream(test::FsPath(file_), std::ios::binary) << std::string("[cfg]\0", 6);
+  LoadSettings();
+  SetSettingsNotifier([this](const std::string& text) { notices_.push_back(text); }, Language::English);
+  LoadSettings();
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_TRUE(notices_[0].starts_with("ini를 읽기 위해 만들수 없어요\n")) << notices_[0];  // the windows'
+  EXPECT_TRUE(notices_[1].starts_with("the settings cannot be read\n")) << notices_[1];
+  EXPECT_NE(notices_[1].find("holds bytes that are no text"), std::string::npos) << notices_[1];
 }
 
 }  // namespace
