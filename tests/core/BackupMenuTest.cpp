@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PathStyle.h"
+#include "text/PathText.h"
 #include "support/TempFolder.h"
 
 namespace fernstow {
@@ -149,6 +150,23 @@ TEST(BackupMenu, CommandsHandTheRememberedNamesToTheJob) {
   EXPECT_FALSE(CommandTarget(kSettingsItem, folders, menu, cfg));
   EXPECT_FALSE(CommandTarget(3, folders, menu, cfg));
   EXPECT_FALSE(CommandTarget(kBackupHere, {}, menu, cfg));
+}
+
+// A backup folder as long as a setting is read may have been cut short in the reading: a folder
+// of the cut name is never offered, nor a target when the menu was built before it was cut.
+TEST(BackupMenu, ABackupFolderThatMayHaveBeenCutIsNotOffered) {
+  TempFolder work;
+  const std::vector<std::string> folders = {work.MakeFolder("Alpha")};
+  TCfg cfg = DefaultCfg();
+  cfg.BackupDir = work.Path("backups");
+  const BackupMenu menu = BuildMenu(folders, cfg, kDay);
+  ASSERT_EQ(Offsets(menu), (std::vector<int>{0, 1, 2}));
+  TCfg cut = cfg;
+  cut.BackupDir = JoinPath(work.Path(), std::string(2047, 'c')).substr(0, 2047);
+  EXPECT_EQ(Offsets(BuildMenu(folders, cut, kDay)), (std::vector<int>{0, 1}));
+  EXPECT_FALSE(CommandTarget(kBackupToFolder, folders, menu, cut));
+  cut.BackupDir.pop_back();  // one character shorter: read whole
+  EXPECT_EQ(Offsets(BuildMenu(folders, cut, kDay)), (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
