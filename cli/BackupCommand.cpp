@@ -74,7 +74,8 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   if (offset == kBackupToFolder && !loaded) return BadUsage(en::kBackupFolderUnknown);
   if (offset == kBackupToFolder && !Cfg.BackupDir.empty() && !IsFullPath(Cfg.BackupDir))
     return BadUsage(en::BackupFolderNotFull(Cfg.BackupDir));
-  if (offset == kBackupToFolder && AtReadingLimit(Cfg.BackupDir)) return BadUsage(en::BackupFolderMayBeCut(kLongestText));
+  if (offset == kBackupToFolder && AtReadingLimit(Cfg.BackupDir))
+    return BadUsage(en::BackupFolderMayBeCut(kLongestText));
   const BackupMenu menu = BuildMenu(parsed->folders, Cfg, TodayText());
   const auto target = CommandTarget(offset, parsed->folders, menu, Cfg);
   if (!target && offset == kBackupToFolder) return BadUsage(en::kNoBackupFolder);

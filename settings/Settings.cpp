@@ -115,7 +115,8 @@ bool SaveSettings(const TCfg& cfg) {
     const platform::FileLock lock(path + kLockSuffix);
     // Read under the lock: the lines of the file that are not ours are the latest saver's.
     IniFile ini = IniFile::Load(path);
-    WriteSettings(cfg, [&](const std::string& key, const std::string& value) { ini.Set(kSettingsSection, key, value); });
+    WriteSettings(cfg,
+                  [&](const std::string& key, const std::string& value) { ini.Set(kSettingsSection, key, value); });
     ini.Save(path);
   } catch (const IniFileError&) {
     throw SettingsWriteError(path);

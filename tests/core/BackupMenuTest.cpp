@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/PathStyle.h"
-#include "text/PathText.h"
 #include "support/TempFolder.h"
+#include "text/PathText.h"
 
 namespace fernstow {
 namespace {
