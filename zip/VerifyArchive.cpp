@@ -58,11 +58,11 @@ class EntryChecker {
   void Check(const TZipArcEntriesEntry& entry) {
     const TCentralDirectoryFile& c = entry.CentralRecord;
     const WideValues wide = Wide(c);
-    const std::string fixed = file_.ReadAt(wide.offset, kLocalFixedSize);
-    if (fixed.size() < kLocalFixedSize || ReadU32(fixed, 0) != kLocalSignature) Fail(entry, en::kNoLocalHeaderBack);
-    TLocalFile local = LocalFromBytes(fixed);
-    local.FileName = file_.ReadAt(wide.offset + kLocalFixedSize, local.NameLength);
-    local.Extra = file_.ReadAt(wide.offset + kLocalFixedSize + local.NameLength, local.ExtraLength);
+    // One read takes a small entry whole: its header, as long as the central record's, and data.
+    file_.Seek(wide.offset);
+    const std::uint64_t record = kLocalFixedSize + c.NameLength + c.ExtraLength + wide.compressed;
+    held_ = file_.Read(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, record)));
+    const TLocalFile local = LocalHeader(entry, wide.offset);
     if (!Agrees(local, c, wide)) Fail(entry, en::kLocalHeaderDiffers);
     if (c.Method != kStored && c.Method != kDeflated) Fail(entry, en::kUnknownMethodBack);
     const std::uint64_t dataStart = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength;
@@ -73,12 +73,34 @@ class EntryChecker {
   }
 
  private:
-  // Feeds the `size` bytes at `at` to `take` a piece at a time; false when the file ends first
-  // or `take` refuses a piece.
+  // The local header at `at`, from the bytes held when they hold it whole; the bytes held past
+  // it are the data's first.
+  TLocalFile LocalHeader(const TZipArcEntriesEntry& entry, std::uint64_t at) {
+    const std::string_view held(reinterpret_cast<const char*>(buffer_.get()), held_);
+    if (held.size() < kLocalFixedSize || ReadU32(held, 0) != kLocalSignature) Fail(entry, en::kNoLocalHeaderBack);
+    TLocalFile local = LocalFromBytes(held);
+    const std::size_t header = kLocalFixedSize + local.NameLength + local.ExtraLength;
+    if (header > held.size()) {  // longer than the central record's: read on its own
+      held_ = used_ = 0;
+      local.FileName = file_.ReadAt(at + kLocalFixedSize, local.NameLength);
+      local.Extra = file_.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+      return local;
+    }
+    local.FileName = held.substr(kLocalFixedSize, local.NameLength);
+    local.Extra = held.substr(kLocalFixedSize + local.NameLength, local.ExtraLength);
+    used_ = header;
+    return local;
+  }
+
+  // Feeds the `size` bytes at `at` to `take` a piece at a time, starting with those held; false
+  // when the file ends first or `take` refuses a piece.
   template <typename Take>
   bool Pieces(std::uint64_t at, std::uint64_t size, Take take) {
-    file_.Seek(at);
-    for (std::uint64_t left = size; left > 0;) {
+    const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(size, held_ - used_));
+    if (first > 0 && !take(buffer_.get() + used_, first, first == size)) return false;
+    if (first == size) return true;
+    file_.Seek(at + first);
+    for (std::uint64_t left = size - first; left > 0;) {
       const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
       const std::size_t got = file_.Read(buffer_.get(), want);
       if (got < want || !take(buffer_.get(), got, left == got)) return false;
@@ -110,6 +132,7 @@ class EntryChecker {
   TFileStream file_;
   Inflater inflater_;
   std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t held_ = 0, used_ = 0;  // bytes read ahead into the buffer, and those taken
   std::uint32_t crc_ = 0;
   std::uint64_t length_ = 0;
 };
@@ -117,17 +140,19 @@ class EntryChecker {
 }  // namespace
 
 void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads) {
-  CheckDirectory(path, written);
   // The largest first, so that no thread is left with a long entry while the others are done.
   std::vector<std::pair<std::uint64_t, int>> order;  // each entry's compressed size and index
   order.reserve(static_cast<std::size_t>(written.Count()));
   for (int i = 0; i < written.Count(); ++i) order.emplace_back(Wide(written[i].CentralRecord).compressed, i);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // The first thread reads the directory back while the others begin on the entries.
+  std::atomic<bool> directoryTaken{false};
   std::atomic<std::size_t> next{0};
   std::mutex failed;
   std::exception_ptr failure;
   const auto work = [&](unsigned) {
     try {
+      if (!directoryTaken.exchange(true)) CheckDirectory(path, written);
       EntryChecker checker(path);
       for (std::size_t i; (i = next++) < order.size();) checker.Check(written[order[i].second]);
     } catch (...) {  // handed to the caller's thread, which throws the first
