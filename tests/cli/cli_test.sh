@@ -20,6 +20,9 @@ check "settings start from the defaults" "CBuilder=1" "$("$fernstow" settings | 
 check "the file holds all 26 keys under [cfg]" 27 "$(wc -l <"$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
 check "a flag changed" "VC=0" "$("$fernstow" settings | grep '^VC=')"
 check "a text changed" "Ext=bak  log" "$("$fernstow" settings | grep '^Ext=')"
+check "archives are read back by default" "Verify=1" "$("$fernstow" settings | grep '^Verify=')"
+"$fernstow" settings verify=0; check "reading back turned off" "Verify=0" "$("$fernstow" settings | grep '^Verify=')"
+"$fernstow" settings Verify=1
 
 before=$(cat "$XDG_CONFIG_HOME/fernstow/Fernstow.ini")
 "$fernstow" settings Ext=zip Bogus=1 2>"$work/err"; check "unknown key exits 2" 2 $?
