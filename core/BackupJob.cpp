@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
 #include "platform/SystemError.h"
+#include "zip/VerifyArchive.h"
 #include "zip/Zip64.h"
 #include "zip/ZipArc.h"
 #include "lang/English.h"
@@ -146,12 +147,31 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
   progress_.taken = admitted.excluded + files.Size();
 }
 
+// Reads the archive back from its file before it takes its name. One that does not read back as
+// written is kept under a name that says so, and the job ends with an error naming the target.
+void BackupJob::Verify(TZipArc& arc, PendingArchive& pending) {
+  if (!cfg_.Verify) return;
+  if (BeforeVerifying) BeforeVerifying(pending.Path());
+  try {
+    VerifyArchive(pending.Path(), arc.Entries());
+  } catch (const Error& failure) {
+    arc.Close();
+    try {
+      pending.KeepUnverified();
+    } catch (const platform::SystemError&) {
+      // The file stays under its pending name, which the message gives: it is kept either way.
+    }
+    throw JobError(en::NotVerified(zipFile_, failure.what(), pending.Path()));
+  }
+}
+
 // Closes the archive and gives it its name, also after an error, unless it could not be
 // completed; entries the archive had to give up are reported.
 void BackupJob::Finish(TZipArc& arc, PendingArchive& pending) {
   const bool intact = arc.Intact();
   progress_.entries = static_cast<std::size_t>(arc.Entries().Count());
   for (const std::string& name : arc.Dropped()) skipped_.push_back({name, SkipReason::Dropped, ""});
+  if (intact) Verify(arc, pending);
   arc.Close();
   if (!intact) return;
   written_ = pending.Path();  // where the archive stays when it cannot take its name
@@ -195,6 +215,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
       Finish(arc, pending);
     } catch (const platform::SystemError&) {
       // The error that stopped the job is the one reported; Written() says where the archive is.
+      // An archive that does not read back is told of instead: it took no name.
     }
     throw;
   }

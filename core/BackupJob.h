@@ -61,6 +61,8 @@ class BackupJob {
   // takes the target's name when done. A base folder that is not there stops the job with an
   // exception before anything is written; a file that cannot be read or an archive that cannot
   // be written stops it with an exception, and the target then holds every entry stored before.
+  // With the Verify setting the archive is read back before it takes the target's name; one that
+  // does not read back as written never takes it, and stops the job with an exception.
   JobOutcome Run(const JobCarrier& carrier);
   // Where the job left its archive: the target, or the pending file when that could not take the
   // target's name; empty when it left none.
@@ -71,6 +73,9 @@ class BackupJob {
   // Threads that compress coming files while earlier ones are written: one per core by default,
   // none to compress each file at its turn. The archive is the same either way.
   unsigned CompressThreads = std::thread::hardware_concurrency();
+
+  // Called with the archive's file once it is complete, before it is read back: tests damage it here.
+  std::function<void(const std::string& path)> BeforeVerifying;
 
   // Where the job stands, or how it ended.
   const JobProgress& Progress() const { return progress_; }
@@ -92,6 +97,7 @@ class BackupJob {
   void AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather);
   std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const FileList& files, std::size_t index,
                                             const std::string& name, const TPreparedData* prepared);
+  void Verify(TZipArc& arc, PendingArchive& pending);
   void Finish(TZipArc& arc, PendingArchive& pending);
 
   std::string zipFile_;

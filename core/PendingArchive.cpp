@@ -21,6 +21,18 @@ PendingArchive::~PendingArchive() {
   }
 }
 
+void PendingArchive::KeepUnverified() {
+  constexpr int kTries = 100;
+  kept_ = true;
+  const std::string named = finalPath_ + kUnverifiedSuffix;
+  std::string target = named;
+  for (int number = 2; !platform::MoveFileIfFree(path_, target); ++number) {
+    if (number > kTries) throw platform::SystemError(en::NoFreeName(named), 0);
+    target = named + "-" + std::to_string(number);
+  }
+  path_ = target;
+}
+
 // When the file cannot take a name, it stays as it is: it holds the only copy of the backup.
 void PendingArchive::Keep() {
   constexpr int kTries = 100;

@@ -8,6 +8,8 @@
 
 namespace fernstow {
 
+inline constexpr char kUnverifiedSuffix[] = ".unverified";
+
 class PendingArchive {
  public:
   // Creates the empty file; throws SystemError when it cannot be made.
@@ -20,6 +22,10 @@ class PendingArchive {
   const std::string& Path() const { return path_; }
   // Throws SystemError when no final name can be given; the file then stays as it is.
   void Keep();
+  // Gives the archive the final name with kUnverifiedSuffix behind it, and "-2", "-3"... when
+  // that is taken: a name that says the archive failed verification, and that no backup takes
+  // or removes. Throws SystemError when none can be given; the file then stays as it is.
+  void KeepUnverified();
 
  private:
   std::string finalPath_;

@@ -80,6 +80,33 @@ inline std::string NoFreeName(const std::string& path) { return "No free name fo
 inline std::string KeptAs(const std::string& why, const std::string& path) {
   return why + "; the archive is kept as " + Quoted(path);
 }
+// Reading a finished archive back.
+inline std::string NotAsWritten(const std::string& entry, const std::string& what) {
+  return "The entry " + Quoted(entry) + " does not read back as written: " + what;
+}
+inline constexpr char kRecordDiffers[] = "its central record differs from the one written";
+inline constexpr char kNoLocalHeaderBack[] = "it has no local header";
+inline constexpr char kLocalHeaderDiffers[] = "its local header differs from its central record";
+inline constexpr char kUnknownMethodBack[] = "its data is neither stored nor deflated";
+inline constexpr char kDataNotInflated[] = "its data is damaged or does not end where its size says";
+inline std::string SizeReadBack(std::uint64_t read, std::uint64_t written) {
+  return "it holds " + std::to_string(read) + " bytes, not " + std::to_string(written);
+}
+inline std::string CrcReadBack(std::uint32_t read, std::uint32_t written) {
+  char text[64];
+  std::snprintf(text, sizeof text, "its CRC-32 is %08X, not %08X", static_cast<unsigned>(read),
+                static_cast<unsigned>(written));
+  return text;
+}
+inline constexpr char kDirectoryNotReadBack[] = "The archive's directory does not read back: no end record leads to it";
+inline std::string EntriesReadBack(int read, int written) {
+  return "The archive's directory reads back " + std::to_string(read) + " entries, not the " + std::to_string(written) +
+         " written";
+}
+inline std::string NotVerified(const std::string& archive, const std::string& why, const std::string& keptAs) {
+  return "The archive " + Quoted(archive) + " failed verification and was not given its name (" + why +
+         "); the file is kept as " + Quoted(keptAs);
+}
 inline constexpr char kSkipped[] = "skipped";
 inline constexpr char kSkippedFifo[] = "skipped, a FIFO";
 inline constexpr char kSkippedSocket[] = "skipped, a socket";

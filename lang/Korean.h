@@ -25,7 +25,7 @@ inline constexpr char kProductTitle[] = "Fernstow - 윈도우 탐색기용 프�
 inline constexpr char kSetupCaption[] = "Fernstow 1.2 - 프로그래머를 위한 프로젝트 백업 설정";
 inline constexpr char kExcludePage[] = "압축시 제외할 파일 지정 ";
 inline constexpr char kOptionsPage[] = " 옵션 ";
-inline constexpr const char* kFlagCaptions[21] = {
+inline constexpr const char* kFlagCaptions[22] = {
     "C++ Builder",
     "*.tds 디버깅 심볼 테이블 정보 파일",
     "*.il* 인크리멘탈 링크용 임시 파일",
@@ -47,6 +47,7 @@ inline constexpr const char* kFlagCaptions[21] = {
     "*.zip 압축 파일(rar alz 포함)",
     "*.exe 실행 파일",
     "*.tmp 임시 파일",
+    "백업을 마친 뒤 압축 파일을 다시 읽어 검사",
 };
 inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
 inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";

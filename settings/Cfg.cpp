@@ -2,7 +2,7 @@
 
 namespace fernstow {
 
-const std::array<FlagKey, 21> kFlagKeys = {{
+const std::array<FlagKey, 22> kFlagKeys = {{
     {"CBuilder", &TCfg::CBuilder, true},
     {"CBuilder1", &TCfg::CBuilder1, true},
     {"CBuilder2", &TCfg::CBuilder2, true},
@@ -24,6 +24,7 @@ const std::array<FlagKey, 21> kFlagKeys = {{
     {"UserZip", &TCfg::UserZip, true},
     {"UserExe", &TCfg::UserExe, false},
     {"UserTmp", &TCfg::UserTmp, true},
+    {"Verify", &TCfg::Verify, true},
 }};
 
 const std::array<TextKey, 4> kTextKeys = {{

@@ -11,6 +11,7 @@ struct TCfg {
   bool VC = false, VC1 = false, VC2 = false, VC3 = false, VC4 = false, VC5 = false, VC6 = false;
   bool Delphi = false, Delphi1 = false, Delphi2 = false, Delphi3 = false;
   bool User = false, UserZip = false, UserExe = false, UserTmp = false;
+  bool Verify = false;  // read the archive back before it takes its name
   std::string Ext, Dir, BackupDir, Password;
 };
 
@@ -28,8 +29,8 @@ struct TextKey {
   std::string TCfg::*field;
 };
 
-// The keys in the order in which they are read and written: the 21 flags, then the 4 texts.
-extern const std::array<FlagKey, 21> kFlagKeys;
+// The keys in the order in which they are read and written: the 22 flags, then the 4 texts.
+extern const std::array<FlagKey, 22> kFlagKeys;
 extern const std::array<TextKey, 4> kTextKeys;
 
 // The settings as they stand with no settings file.

@@ -42,7 +42,9 @@ struct FlagPlace {
   bool shown;
 };
 constexpr int kLeft = 16, kRight = 336, kLeftWidth = 310, kRightWidth = 297;
-constexpr FlagPlace kFlagPlaces[21] = {{},
+constexpr int kExclusionFlags = 21;  // the flags of the first page: those before Verify
+constexpr int kVerifyFlag = 21;
+constexpr FlagPlace kFlagPlaces[kExclusionFlags] = {{},
                                        {0, kLeft, 24, true},
                                        {0, kLeft, 40, true},
                                        {0, kLeft, 56, true},
@@ -125,7 +127,7 @@ void TFormSetup::MakeExclusionPage(HWND page) {
     SetWindowLongPtrW(groups_[g], GWLP_ID, kFirstGroup + g);
     Put(MakeControl(groups_[g], L"BUTTON", "", WS_VISIBLE | BS_GROUPBOX), {0, 0, group.box.width, group.box.height});
   }
-  for (int flag = 0; flag < 21; ++flag) {
+  for (int flag = 0; flag < kExclusionFlags; ++flag) {
     if (IsHead(flag)) continue;
     const FlagPlace& at = kFlagPlaces[flag];
     flags_[flag] = Put(MakeControl(groups_[at.group], L"BUTTON", ko::kFlagCaptions[flag],
@@ -157,8 +159,11 @@ void TFormSetup::MakeOptionsPage(HWND page) {
   Put(MakeControl(folder, L"BUTTON", ko::kClearFolderButton, WS_VISIBLE | WS_TABSTOP, 0, kClearFolder),
       {448, 48, 81, 21});
   Put(MakeControl(folder, L"STATIC", ko::kBackupDirNote, WS_VISIBLE, 0, kNote), {16, 52, 428, 14});
+  flags_[kVerifyFlag] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[kVerifyFlag],
+                                        WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, kFirstFlag + kVerifyFlag),
+                            {16, 108, 625, kCheckHeight});
   // The archive password is kept in the settings but never offered: the group stays hidden.
-  const HWND password = Put(MakePanel(page, false), {16, 104, 625, 57});
+  const HWND password = Put(MakePanel(page, false), {16, 136, 625, 57});
   Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
   Put(MakeControl(password, L"STATIC", ko::kPasswordLabel, WS_VISIBLE), {16, 28, 60, 14});
   texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,

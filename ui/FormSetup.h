@@ -53,7 +53,7 @@ class TFormSetup : private ModalForm {
   std::vector<Placed> placed_;
   HWND tabs_ = nullptr, apply_ = nullptr;
   std::array<HWND, 2> pages_{};
-  std::array<HWND, 21> flags_{};
+  std::array<HWND, std::tuple_size_v<decltype(kFlagKeys)>> flags_{};
   std::array<HWND, 4> texts_{};
   std::array<HWND, 4> groups_{};
   Font font_, titleFont_;

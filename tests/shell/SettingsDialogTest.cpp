@@ -207,6 +207,30 @@ TEST_F(SettingsDialog, TheFolderButtonPutsThePickedFolderInAndACancelLeavesIt) {
   EXPECT_EQ(Saved().BackupDir, "C:\\");
 }
 
+// The Options page's check box shows Verify and sets it; it stands on that page, beside the
+// backup folder's group, and is seen once the page is.
+TEST_F(SettingsDialog, TheOptionsPageCheckBoxReadsAndWritesVerify) {
+  TCfg start = DefaultCfg();
+  start.Verify = false;
+  Save(start);
+  for (const bool expected : {true, false}) {
+    Open();
+    const HWND box = Flag("Verify");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(Checked(box), !expected);
+    EXPECT_FALSE(IsWindowVisible(box)) << "not on the first page";
+    PostMessageW(Control(TFormSetup::kTabs), WM_KEYDOWN, VK_RIGHT, 0);  // the tabs have the focus
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(box); }));
+    EXPECT_EQ(GetParent(box), GetParent(GetParent(Edit(kBackupDir))));
+    Toggle(box);
+    Apply();
+    TCfg saved = Saved();
+    EXPECT_EQ(saved.Verify, expected);
+    saved.Verify = start.Verify;
+    for (const FlagKey& key : kFlagKeys) EXPECT_EQ(saved.*key.field, start.*key.field) << key.name;
+  }
+}
+
 // "프로그램 정보" and "도움말" open their windows over the dialog, which waits for them.
 TEST_F(SettingsDialog, TheInformationAndHelpButtonsOpenTheirWindowsOverTheDialog) {
   Open();

@@ -1,0 +1,171 @@
+#include "VerifyArchive.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include <zlib.h>
+
+#include "Inflater.h"
+#include "WorkerThreads.h"
+#include "Zip64.h"
+#include "ZipReading.h"
+#include "lang/English.h"
+
+namespace fernstow {
+namespace {
+
+constexpr std::size_t kPiece = 1 << 18;
+constexpr std::uint16_t kStored = 0, kDeflated = 8;
+
+[[noreturn]] void Fail(const TZipArcEntriesEntry& entry, const std::string& what) {
+  throw EZipError(en::NotAsWritten(entry.Name(), what));
+}
+
+// The directory read back holds the records written, in their order.
+void CheckDirectory(const std::string& path, const TZipArc::TEntries& written) {
+  TFileStream file(path, platform::OpenMode::Read);
+  const ArchiveRead read = ReadArchive(file, nullptr);
+  if (!read.isZipFile || read.foundByScan) throw EZipError(en::kDirectoryNotReadBack);
+  if (read.directory.Count() != written.Count())
+    throw EZipError(en::EntriesReadBack(read.directory.Count(), written.Count()));
+  for (int i = 0; i < written.Count(); ++i) {
+    const TZipArcEntriesEntry entry = written[i];
+    if (ToBytes(read.directory[i].CentralRecord) != ToBytes(entry.CentralRecord)) Fail(entry, en::kRecordDiffers);
+  }
+}
+
+// Whether the local header names the entry and repeats its method, time and, before the data
+// or in a descriptor behind it, its CRC-32 and sizes.
+bool Agrees(const TLocalFile& local, const TCentralDirectoryFile& c, const WideValues& wide) {
+  if (local.FileName != c.FileName || local.Method != c.Method || local.Flags != c.Flags || local.Time != c.Time ||
+      local.Date != c.Date || local.VersionNeeded != c.VersionNeeded)
+    return false;
+  if (local.Flags & kDataDescriptorFlag) return false;  // never written so: the sizes are known before the data
+  const auto sizes = ReadLocalWide(local);
+  return sizes && local.Crc32 == c.Crc32 && sizes->compressed == wide.compressed &&
+         sizes->uncompressed == wide.uncompressed;
+}
+
+// One thread's means to check entries: its own handle on the file, inflater and buffer.
+class EntryChecker {
+ public:
+  explicit EntryChecker(const std::string& path)
+      : file_(path, platform::OpenMode::Read), buffer_(std::make_unique<unsigned char[]>(kPiece)) {}
+
+  void Check(const TZipArcEntriesEntry& entry) {
+    const TCentralDirectoryFile& c = entry.CentralRecord;
+    const WideValues wide = Wide(c);
+    // One read takes a small entry whole: its header, as long as the central record's, and data.
+    file_.Seek(wide.offset);
+    const std::uint64_t record = kLocalFixedSize + c.NameLength + c.ExtraLength + wide.compressed;
+    held_ = file_.Read(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, record)));
+    const TLocalFile local = LocalHeader(entry, wide.offset);
+    if (!Agrees(local, c, wide)) Fail(entry, en::kLocalHeaderDiffers);
+    if (c.Method != kStored && c.Method != kDeflated) Fail(entry, en::kUnknownMethodBack);
+    const std::uint64_t dataStart = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength;
+    if (c.Method == kStored ? !ReadStored(dataStart, wide.compressed) : !Inflate(dataStart, wide.compressed))
+      Fail(entry, en::kDataNotInflated);
+    if (length_ != wide.uncompressed) Fail(entry, en::SizeReadBack(length_, wide.uncompressed));
+    if (crc_ != c.Crc32) Fail(entry, en::CrcReadBack(crc_, c.Crc32));
+  }
+
+ private:
+  // The local header at `at`, from the bytes held when they hold it whole; the bytes held past
+  // it are the data's first.
+  TLocalFile LocalHeader(const TZipArcEntriesEntry& entry, std::uint64_t at) {
+    const std::string_view held(reinterpret_cast<const char*>(buffer_.get()), held_);
+    if (held.size() < kLocalFixedSize || ReadU32(held, 0) != kLocalSignature) Fail(entry, en::kNoLocalHeaderBack);
+    TLocalFile local = LocalFromBytes(held);
+    const std::size_t header = kLocalFixedSize + local.NameLength + local.ExtraLength;
+    if (header > held.size()) {  // longer than the central record's: read on its own
+      held_ = used_ = 0;
+      local.FileName = file_.ReadAt(at + kLocalFixedSize, local.NameLength);
+      local.Extra = file_.ReadAt(at + kLocalFixedSize + local.NameLength, local.ExtraLength);
+      return local;
+    }
+    local.FileName = held.substr(kLocalFixedSize, local.NameLength);
+    local.Extra = held.substr(kLocalFixedSize + local.NameLength, local.ExtraLength);
+    used_ = header;
+    return local;
+  }
+
+  // Feeds the `size` bytes at `at` to `take` a piece at a time, starting with those held; false
+  // when the file ends first or `take` refuses a piece.
+  template <typename Take>
+  bool Pieces(std::uint64_t at, std::uint64_t size, Take take) {
+    const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(size, held_ - used_));
+    if (first > 0 && !take(buffer_.get() + used_, first, first == size)) return false;
+    if (first == size) return true;
+    file_.Seek(at + first);
+    for (std::uint64_t left = size - first; left > 0;) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
+      const std::size_t got = file_.Read(buffer_.get(), want);
+      if (got < want || !take(buffer_.get(), got, left == got)) return false;
+      left -= got;
+    }
+    return true;
+  }
+
+  bool ReadStored(std::uint64_t at, std::uint64_t size) {
+    crc_ = 0, length_ = 0;
+    return Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool) {
+      crc_ = static_cast<std::uint32_t>(crc32(crc_, data, static_cast<uInt>(got)));  // zlib's, as the inflater's
+      length_ += got;
+      return true;
+    });
+  }
+
+  // The deflate stream must end with the entry's last byte, not before and not after.
+  bool Inflate(std::uint64_t at, std::uint64_t size) {
+    inflater_.Start();
+    const bool whole = Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool last) {
+      return !inflater_.Ended() && inflater_.Take(data, got) &&
+             (!inflater_.Ended() || (last && inflater_.Unused() == 0));
+    });
+    crc_ = inflater_.Crc(), length_ = inflater_.Length();
+    return whole && inflater_.Ended();
+  }
+
+  TFileStream file_;
+  Inflater inflater_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t held_ = 0, used_ = 0;  // bytes read ahead into the buffer, and those taken
+  std::uint32_t crc_ = 0;
+  std::uint64_t length_ = 0;
+};
+
+}  // namespace
+
+void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads) {
+  // The largest first, so that no thread is left with a long entry while the others are done.
+  std::vector<std::pair<std::uint64_t, int>> order;  // each entry's compressed size and index
+  order.reserve(static_cast<std::size_t>(written.Count()));
+  for (int i = 0; i < written.Count(); ++i) order.emplace_back(Wide(written[i].CentralRecord).compressed, i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // The first thread reads the directory back while the others begin on the entries.
+  std::atomic<bool> directoryTaken{false};
+  std::atomic<std::size_t> next{0};
+  std::mutex failed;
+  std::exception_ptr failure;
+  const auto work = [&](unsigned) {
+    try {
+      if (!directoryTaken.exchange(true)) CheckDirectory(path, written);
+      EntryChecker checker(path);
+      for (std::size_t i; (i = next++) < order.size();) checker.Check(written[order[i].second]);
+    } catch (...) {  // handed to the caller's thread, which throws the first
+      std::lock_guard lock(failed);
+      if (!failure) failure = std::current_exception();
+      next = order.size();
+    }
+  };
+  {
+    WorkerThreads helpers(std::max(threads, 1u) - 1, work);
+    work(0);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace fernstow

@@ -1,0 +1,19 @@
+#pragma once
+// Reading a finished archive back from its file, as any reader would, to learn that it holds
+// what was written: the directory found from the end record (and the ZIP64 records where they
+// are), every entry's central record as written, its local header in agreement, and its data
+// inflating to the CRC-32 and sizes recorded.
+#include <string>
+#include <thread>
+
+#include "ZipArc.h"
+
+namespace fernstow {
+
+// Throws EZipError naming the first entry found to differ, or the archive when its directory
+// does not read back; SystemError when the file cannot be read. The entries are checked on
+// `threads` threads, the caller's among them, each with its own handle on the file.
+void VerifyArchive(const std::string& path, const TZipArc::TEntries& written,
+                   unsigned threads = std::thread::hardware_concurrency());
+
+}  // namespace fernstow
