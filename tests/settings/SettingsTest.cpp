@@ -282,7 +282,7 @@ TEST_F(SettingsStore, SimultaneousSavesLeaveOneWholeSetNeverAMixture) {
     EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [&](const TCfg& cfg) { return lines(cfg) == saved; }))
         << "round " << round << ": " << ReadFile(file_);
     const std::string text = ReadFile(file_);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), saved.size() + 1) << text;  // the section and each key
   }
 }
 
