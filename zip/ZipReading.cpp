@@ -225,12 +225,11 @@ std::optional<FoundDirectory> ReadFirstDirectory(TStream& stream, const std::vec
   std::optional<FoundDirectory> damaged;
   for (const std::uint64_t at : ends) {
     if (passedOver > most) break;
-    FoundDirectory found;
-    const DirectoryRead read = ReadThroughEndRecord(stream, at, found.directory, onEntry);
-    if (read == DirectoryRead::kWhole) return found;
-    passedOver += static_cast<std::uint64_t>(found.directory.Count());
-    found.damaged = true;
-    if (read == DirectoryRead::kDamaged && !damaged) damaged = std::move(found);
+    ZipDirectory directory;
+    const DirectoryRead read = ReadThroughEndRecord(stream, at, directory, onEntry);
+    if (read == DirectoryRead::kWhole) return FoundDirectory{std::move(directory), false};
+    passedOver += static_cast<std::uint64_t>(directory.Count());
+    if (read == DirectoryRead::kDamaged && !damaged) damaged = FoundDirectory{std::move(directory), true};
   }
   return damaged;
 }
