@@ -18,8 +18,12 @@ int BadEntries(const TZipArc& arc) {
 
 // Why a listing may not be the whole truth, for stderr.
 void WarnIfDamaged(const TZipArc& arc, const std::string& path) {
-  if (arc.FoundByScan()) Tell(en::FoundByScanning(path));
-  else if (arc.HasBadEntries()) Tell(en::EntriesWithoutHeader(path, BadEntries(arc)));
+  if (arc.FoundByScan()) {
+    Tell(en::FoundByScanning(path));
+    return;
+  }
+  if (arc.DirectoryDamaged()) Tell(en::DirectoryDamaged(path));
+  if (const int bad = BadEntries(arc)) Tell(en::EntriesWithoutHeader(path, bad));
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ inline std::string EntryCount(int count) { return "entries: " + std::to_string(c
 inline std::string FoundByScanning(const std::string& path) {
   return "warning: " + path + " has no end of central directory; its entries were found by scanning";
 }
+inline std::string DirectoryDamaged(const std::string& path) {
+  return "warning: " + path + ": its central directory is damaged; the entries before the damage are listed";
+}
 inline std::string EntriesWithoutHeader(const std::string& path, int count) {
   return "warning: " + path + ": " + std::to_string(count) + (count == 1 ? " entry has" : " entries have") +
          " no local header";

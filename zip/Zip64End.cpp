@@ -19,13 +19,13 @@ std::optional<DirectoryPlace> Trusted(const TZip64EndRecord& z, std::uint64_t en
   if (z.DirectoryOffset > endAt || z.DirectorySize > endAt - z.DirectoryOffset) return std::nullopt;
   const std::uint64_t most = std::min<std::uint64_t>(z.DirectorySize / kCentralFixedSize, std::numeric_limits<int>::max());
   if (z.EntriesOnDisk > most) return std::nullopt;
-  return DirectoryPlace{z.EntriesOnDisk, z.DirectorySize, z.DirectoryOffset};
+  return DirectoryPlace{z.EntriesOnDisk, z.DirectorySize, z.DirectoryOffset, false, endAt};
 }
 
 }  // namespace
 
 std::optional<DirectoryPlace> ReadDirectoryPlace(TStream& stream, std::uint64_t endAt, const TEndRecord& end) {
-  const DirectoryPlace classic{end.EntriesOnDisk, end.DirectorySize, end.DirectoryOffset, true};
+  const DirectoryPlace classic{end.EntriesOnDisk, end.DirectorySize, end.DirectoryOffset, true, endAt};
   if (endAt < kZip64LocatorSize) return classic;
   const std::uint64_t locatorAt = endAt - kZip64LocatorSize;
   const TZip64Locator locator = LocatorFromBytes(stream.ReadAt(locatorAt, kZip64LocatorSize));

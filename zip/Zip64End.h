@@ -13,6 +13,8 @@ namespace fernstow {
 struct DirectoryPlace {
   std::uint64_t count = 0, size = 0, offset = 0;
   bool classic = false;  // from the end record, whose 16-bit count some writers let wrap
+  // While reading: where the end records begin, which no record of the directory may run into.
+  std::uint64_t limit = 0;
 };
 
 // The place the end record `end` at `endAt` gives, or the ZIP64 end record's when a locator

@@ -49,6 +49,7 @@ void TZipArc::Reread() {
   isZipFile_ = read.isZipFile;
   badEntries_ = read.badEntries;
   foundByScan_ = read.foundByScan;
+  directoryDamaged_ = read.damagedDirectory;
   appendable_ = read.appendable;
 }
 
@@ -85,6 +86,7 @@ void TZipArc::Reset() {
   readOnly_ = false;
   badEntries_ = false;
   foundByScan_ = false;
+  directoryDamaged_ = false;
   appendable_ = true;
   broken_ = false;
   directoryPending_ = false;

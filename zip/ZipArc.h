@@ -114,6 +114,9 @@ class TZipArc {
   bool HasBadEntries() const { return badEntries_; }
   // True when the entries were found by scanning the local headers: there was no end record.
   bool FoundByScan() const { return foundByScan_; }
+  // True when the central directory's records run into the end records or do not fill the size
+  // the end record gives: the entries read before the damage are there, and nothing is written.
+  bool DirectoryDamaged() const { return directoryDamaged_; }
   // True while the file on disk is a complete archive of the entries, as it always is between
   // operations unless writing its directory failed past repair.
   bool Intact() const { return !directoryPending_ && !broken_; }
@@ -192,6 +195,7 @@ class TZipArc {
   bool isZipFile_ = false;
   bool badEntries_ = false;
   bool foundByScan_ = false;
+  bool directoryDamaged_ = false;
   bool appendable_ = true;  // false when a scan left part of the file unread
   bool broken_ = false;     // the directory could not be written: the file is no archive
   std::vector<std::string> dropped_;

@@ -1,18 +1,17 @@
-// Reading an archive into a plain directory: the end record searched backwards in widening
-// windows, the central directory, the local headers; and when there is no end record, a scan of
-// the local headers.
+// Reading an archive into a plain directory: the end record searched backwards through the
+// longest comment, the central directory, the local headers; and when there is no end record, a
+// scan of the local headers.
 #include "ZipReading.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "Zip64.h"
 #include "Zip64End.h"
 
 namespace fernstow {
 namespace {
-
-constexpr std::size_t kFirstWindow = 256, kSecondWindow = 1024, kLastWindow = 65536;
 
 // Reads a stream front to back through a buffer; past the end it gives no bytes.
 class SequentialReader {
@@ -47,36 +46,23 @@ bool IsSignature(std::string_view bytes, std::uint32_t signature) {
   return bytes.size() >= 4 && ReadU32(bytes, 0) == signature;
 }
 
-// The offset of the end record, searched from the end in windows of 256, 1,024 and 65,536
-// positions; a 0x50 that does not start the signature moves the probe four bytes, since none
-// of the signature's last three bytes is 0x50.
-std::optional<std::uint64_t> FindEndRecord(TStream& stream) {
+// The offsets of the end records that may be the archive's, in the order they are tried: those
+// whose comment reaches exactly to the file's end, the last first, as readers take them; then the
+// others, as a file with bytes behind its comment has them, the last first. They are searched in
+// one read of the last 65,557 bytes, the record and the longest comment.
+std::vector<std::uint64_t> EndRecordCandidates(TStream& stream) {
+  constexpr std::uint64_t kFarthest = kEndSize + 0xFFFF;
   const std::uint64_t size = stream.Size();
-  if (size < kEndSize) return std::nullopt;
-  const std::uint64_t tailStart = size > kLastWindow + 2048 ? size - kLastWindow - 2048 : 0;
-  const std::string tail = stream.ReadAt(tailStart, static_cast<std::size_t>(size - tailStart));
-  std::uint64_t window = std::min<std::uint64_t>(size, kFirstWindow);
-  std::int64_t p = static_cast<std::int64_t>(size - kEndSize);
-  std::int64_t budget = static_cast<std::int64_t>(window);
-  while (p >= static_cast<std::int64_t>(tailStart)) {
-    const std::string_view probe = std::string_view(tail).substr(static_cast<std::size_t>(p - tailStart), 4);
-    if (probe[0] != 0x50) {
-      --p, --budget;
-    } else if (IsSignature(probe, kEndSignature)) {
-      return static_cast<std::uint64_t>(p);
-    } else {
-      p -= 4, budget -= 4;
-    }
-    if (budget >= 0) continue;
-    if (window == kFirstWindow && size >= kSecondWindow) {
-      window = kSecondWindow, p = static_cast<std::int64_t>(size) - 278, budget = kSecondWindow;
-    } else if (window == kSecondWindow && size >= kLastWindow) {
-      window = kLastWindow, p = static_cast<std::int64_t>(size) - 1046, budget = kLastWindow;
-    } else {
-      return std::nullopt;
-    }
+  const std::uint64_t start = size - std::min(size, kFarthest);
+  const std::string tail = stream.ReadAt(start, static_cast<std::size_t>(size - start));
+  std::vector<std::uint64_t> exact, others;
+  for (std::size_t p = tail.size() < kEndSize ? 0 : tail.size() - kEndSize + 1; p-- > 0;) {
+    if (ReadU32(tail, p) != kEndSignature) continue;
+    const bool reachesEnd = ReadU16(tail, p + 20) == tail.size() - p - kEndSize;
+    (reachesEnd ? exact : others).push_back(start + p);
   }
-  return std::nullopt;
+  exact.insert(exact.end(), others.begin(), others.end());
+  return exact;
 }
 
 // The length of the data descriptor at `at` that repeats `crc` and the sizes: 16 with its
@@ -181,9 +167,13 @@ bool Wanted(const DirectoryPlace& place, std::uint64_t i, std::uint64_t taken) {
   return place.classic && ((i - place.count) % 65536 != 0 || taken < place.size);
 }
 
-// The central directory at `place`; false when it cannot be read as one.
-bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const DirectoryPlace& place,
-                          const OnEntryRead& onEntry) {
+// How far a central directory could be read: not at all; in part, its records running into the
+// end records or not filling the size its end record gives; or whole.
+enum class DirectoryRead { kUnreadable, kDamaged, kWhole };
+
+// The central directory at `place`. The records read before a damage are kept.
+DirectoryRead ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const DirectoryPlace& place,
+                                   const OnEntryRead& onEntry) {
   const std::uint64_t fileSize = stream.Size();
   SequentialReader reader(stream, place.offset);
   std::uint64_t taken = 0;
@@ -191,15 +181,57 @@ bool ReadCentralDirectory(TStream& stream, ZipDirectory& directory, const Direct
     TCentralDirectoryFile r = CentralFromBytes(Padded(reader.Take(kCentralFixedSize), kCentralFixedSize));
     // Behind the count, the directory's bytes are unused unless another 65,536 records start there.
     if (i >= place.count && (i - place.count) % 65536 == 0 && r.Signature != kCentralSignature) break;
+    if (r.Signature != kCentralSignature) return DirectoryRead::kUnreadable;
+    const std::uint64_t end = place.offset + taken + CentralRecordSize(r);
+    if (end > place.limit) return DirectoryRead::kDamaged;  // its name, extra field or comment is cut
     r.FileName = reader.Take(r.NameLength);
     r.Extra = reader.Take(r.ExtraLength);
     r.Comment = reader.Take(r.CommentLength);
-    taken += kCentralFixedSize + r.NameLength + r.ExtraLength + r.CommentLength;
-    if (r.Signature != kCentralSignature || !Believable(r, fileSize)) return false;
-    if (!directory.Append(r)) return false;  // a record that is no date: a damaged directory
+    taken += CentralRecordSize(r);
+    if (!Believable(r, fileSize)) return DirectoryRead::kUnreadable;
+    if (!directory.Append(r)) return DirectoryRead::kUnreadable;  // a record that is no date
     if (onEntry) onEntry(static_cast<int>(i), static_cast<int>(std::max(place.count, i + 1)));
   }
-  return true;
+  return taken == place.size ? DirectoryRead::kWhole : DirectoryRead::kDamaged;
+}
+
+struct FoundDirectory {
+  ZipDirectory directory;
+  bool damaged = false;
+};
+
+// The directory that the end record at `at` gives, with its comment, as far as it can be read.
+DirectoryRead ReadThroughEndRecord(TStream& stream, std::uint64_t at, ZipDirectory& directory,
+                                   const OnEntryRead& onEntry) {
+  directory.End() = EndFromBytes(stream.ReadAt(at, kEndSize));
+  const auto place = ReadDirectoryPlace(stream, at, directory.End());
+  if (!place) return DirectoryRead::kUnreadable;
+  directory.SetOffset(place->offset);
+  const DirectoryRead read = ReadCentralDirectory(stream, directory, *place, onEntry);
+  if (read != DirectoryRead::kUnreadable)
+    directory.SetComment(stream.ReadAt(at + kEndSize, directory.End().CommentLength));
+  return read;
+}
+
+// The directory of the first end record of `ends` whose directory reads whole; failing that, of the
+// first whose directory reads in part; nullopt when none can be read. A signature inside a
+// comment is so passed over for the true end record. The records read for end records passed
+// over stop at as many as the file can hold, so that a file made of end records that each name a
+// long directory is not read through again and again.
+std::optional<FoundDirectory> ReadFirstDirectory(TStream& stream, const std::vector<std::uint64_t>& ends,
+                                                 const OnEntryRead& onEntry) {
+  const std::uint64_t most = stream.Size() / kCentralFixedSize;
+  std::uint64_t passedOver = 0;
+  std::optional<FoundDirectory> damaged;
+  for (const std::uint64_t at : ends) {
+    if (passedOver > most) break;
+    ZipDirectory directory;
+    const DirectoryRead read = ReadThroughEndRecord(stream, at, directory, onEntry);
+    if (read == DirectoryRead::kWhole) return FoundDirectory{std::move(directory), false};
+    passedOver += static_cast<std::uint64_t>(directory.Count());
+    if (read == DirectoryRead::kDamaged && !damaged) damaged = FoundDirectory{std::move(directory), true};
+  }
+  return damaged;
 }
 
 // Each entry's local header, and the length of its data descriptor; false when an entry has no
@@ -285,18 +317,15 @@ bool ScanLocalHeaders(TStream& stream, ZipDirectory& directory, bool& appendable
 ArchiveRead ReadArchive(TStream& stream, const OnEntryRead& onEntry) {
   ArchiveRead read;
   ZipDirectory& directory = read.directory;
-  if (const auto at = FindEndRecord(stream)) {
-    directory.End() = EndFromBytes(stream.ReadAt(*at, kEndSize));
-    directory.SetComment(stream.ReadAt(*at + kEndSize, directory.End().CommentLength));
-    const auto place = ReadDirectoryPlace(stream, *at, directory.End());
-    if (!place) return read;
-    directory.SetOffset(place->offset);
-    read.isZipFile = ReadCentralDirectory(stream, directory, *place, onEntry);
-    if (!read.isZipFile) {
-      directory.Clear();
-      return read;
-    }
-    read.badEntries = !CheckLocalHeaders(stream, directory, onEntry, read.appendable);
+  if (const std::vector<std::uint64_t> ends = EndRecordCandidates(stream); !ends.empty()) {
+    std::optional<FoundDirectory> found = ReadFirstDirectory(stream, ends, onEntry);
+    if (!found) return read;  // an end record whose directory cannot be read: no scan
+    directory = std::move(found->directory);
+    read.isZipFile = true;
+    // Whatever its records did not reach may be more of the archive: nothing is written over it.
+    read.damagedDirectory = found->damaged;
+    read.appendable = !found->damaged;
+    read.badEntries = !CheckLocalHeaders(stream, directory, onEntry, read.appendable) || found->damaged;
     return read;
   }
   if (ScanLocalHeaders(stream, directory, read.appendable)) {

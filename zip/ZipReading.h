@@ -10,9 +10,11 @@ namespace fernstow {
 struct ArchiveRead {
   ZipDirectory directory;
   bool isZipFile = false;    // read as an archive
-  bool badEntries = false;   // an entry has no local header, or the directory was found by a scan
+  bool badEntries = false;   // an entry has no local header, or the directory is damaged or was found by a scan
   bool foundByScan = false;  // there was no end record: the local headers were scanned
-  bool appendable = true;    // false when part of the file could not be read and must not be overwritten
+  // The directory's records run into the end records or do not fill the size they give.
+  bool damagedDirectory = false;
+  bool appendable = true;  // false when part of the file could not be read and must not be overwritten
 };
 
 // Called once per entry while the central directory is read and once more while the local headers

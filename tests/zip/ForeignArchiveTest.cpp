@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "support/ArchiveCheck.h"
 #include "support/Hex.h"
@@ -142,6 +143,56 @@ TEST(ForeignArchive, NothingIsWrittenAfterAnEntryWhoseEndIsUnknown) {
   EXPECT_THROW(arc.SetComment({"no comment either"}), EZipError);
   arc.Close();
   EXPECT_EQ(ReadFile(path), before);
+}
+
+// Other writers' archives whose end record lies far from the file's end, behind a long comment or
+// behind signatures inside the comment, and archives whose central directory is damaged: each is
+// read through its end record. The sound ones take an addition and keep their entries and comment;
+// nothing is written into a damaged one.
+TEST(ForeignArchive, EndRecordsBehindCommentsAndDamagedDirectories) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> names;
+    std::size_t commentLines;
+    bool damaged;
+  } cases[] = {
+      {"comment_long.zip", {"long/one.txt", "long/two.txt"}, 71, false},
+      {"comment_fake_end.zip", {"fake/one.txt", "fake/two.txt"}, 1, false},
+      {"central_name_past_end.zip", {"d/a.txt"}, 0, true},
+      {"central_extra_past_end.zip", {"d/a.txt"}, 0, true},
+      {"directory_size_huge.zip", {"d/a.txt", "d/b.txt"}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempFolder folder;
+    const std::string path = Copy(folder, c.file);
+    const std::string before = ReadFile(path);
+    TZipArc arc;
+    arc.Open(path);
+    ASSERT_TRUE(arc.IsZipFile());
+    EXPECT_FALSE(arc.FoundByScan());
+    EXPECT_EQ(arc.HasBadEntries(), c.damaged);
+    EXPECT_EQ(arc.DirectoryDamaged(), c.damaged);
+    std::vector<std::string> names;
+    for (int i = 0; i < arc.Entries().Count(); ++i) names.push_back(arc.Entries()[i].Name());
+    EXPECT_EQ(names, c.names);
+    const std::vector<std::string> comment = arc.Comment();
+    EXPECT_EQ(comment.size(), c.commentLines);
+    if (c.damaged) {
+      EXPECT_THROW(AddText(arc, "new.txt", "would overwrite what was not read"), EZipError);
+      arc.Close();
+      EXPECT_EQ(ReadFile(path), before);
+      continue;
+    }
+    const auto old = test::EntryData(before);
+    AddText(arc, "new.txt", "added behind them");
+    arc.Close();
+    auto want = old;
+    want["new.txt"] = "added behind them";
+    EXPECT_EQ(test::EntryData(ReadFile(path)), want);
+    arc.Open(path);
+    EXPECT_EQ(arc.Comment(), comment);
+  }
 }
 
 }  // namespace

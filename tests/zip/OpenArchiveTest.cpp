@@ -1,4 +1,4 @@
-// Opening an archive: the end record searched backwards in widening windows, the central
+// Opening an archive: the end record searched backwards through the longest comment, the central
 // directory read, the local headers checked, and the local-header scan where there is no end
 // record. Each case is a small archive made here.
 #include <gtest/gtest.h>
@@ -51,8 +51,33 @@ TEST(OpenArchive, EdgeCases) {
       // The end record lies beyond the first window of 256 positions, inside the window of 1,024.
       {"a 300-byte comment in an archive of 1,024 bytes or more", [] { return WithComment(Archive(16), 300); },
        {true, 16, false}},
-      // The 1,024 window is larger than the stream: the end record is not found, the scan runs.
-      {"a 300-byte comment in a short archive", [&] { return WithComment(two, 300); }, {true, 2, true}},
+      // However short the archive, the end record is searched through the longest comment.
+      {"a 300-byte comment in a short archive", [&] { return WithComment(two, 300); }, {true, 2, false}},
+      {"a 2,000-byte comment in a short archive", [&] { return WithComment(two, 2000); }, {true, 2, false}},
+      {"the longest comment", [&] { return WithComment(two, 65535); }, {true, 2, false}},
+      {"bytes behind the comment", [&] { return WithComment(two, 300) + "more"; }, {true, 2, false}},
+      // A signature in the comment whose comment would not reach the file's end is passed over.
+      {"an end record's signature in the comment", [&] {
+         std::string bytes = WithComment(two, 300);
+         return bytes.replace(bytes.size() - 100, 4, "PK\x05\x06");
+       }, {true, 2, false}},
+      // A directory whose records run into the end record, or miss the size it gives: what was
+      // read before the damage is there, and the archive is damaged.
+      {"a directory size past the file's end", [&] {
+         std::string bytes = two;
+         Put32(bytes, EndOf(bytes) + 12, 0xFFFFFFF0);
+         return bytes;
+       }, {true, 2, true}},
+      {"a directory size one short", [&] {
+         std::string bytes = two;
+         Put32(bytes, EndOf(bytes) + 12, ReadU32(bytes, EndOf(bytes) + 12) - 1);
+         return bytes;
+       }, {true, 2, true}},
+      {"the last name running into the end record", [&] {
+         std::string bytes = two;
+         Put16(bytes, bytes.rfind("PK\x01\x02") + 28, 3);
+         return bytes;
+       }, {true, 1, true}},
       {"a count of 3 with 2 records", [&] {
          std::string bytes = two;
          Put16(bytes, EndOf(bytes) + 8, 3);

@@ -129,6 +129,36 @@ append_to python "" python_write "$work/python.zip" ""
 append_to python-comment "python comment" python_write "$work/python-comment.zip" "python comment"
 append_to python-descriptors "streamed" python_write - "streamed"
 
+# Crafted archives: the end record behind a 2 KiB comment, or behind end-record signatures inside
+# the comment (which mislead unzip and Python, not 7-Zip or bsdtar), is found; a directory that runs
+# past the end of the file or misses its size is listed as damaged, with a warning and exit 5.
+crafted=$(dirname "$0")/crafted
+while IFS=: read -r name want; do
+  check "crafted archive $name" "$want" "$(seen "$crafted/$name")"
+  [[ $want == *bad ]] || continue
+  "$fernstow" list "$crafted/$name" 2>&1 >/dev/null | grep -q "^fernstow: warning: .*$name: its central directory is damaged"
+  check "crafted archive $name: the warning says why" 0 $?
+done <<'TABLE'
+comment_long.zip:2
+comment_fake_end.zip:2
+central_name_past_end.zip:1 bad
+central_extra_past_end.zip:1 bad
+directory_size_huge.zip:2 bad
+TABLE
+7z t "$crafted/comment_fake_end.zip" >/dev/null 2>&1; check "signatures in the comment: 7z t" 0 $?
+bsdtar -tf "$crafted/comment_fake_end.zip" >/dev/null 2>&1; check "signatures in the comment: bsdtar -tf" 0 $?
+# Appended to, the archive with the long comment keeps its entries and its comment.
+long=$work/comment_long.zip
+cp "$crafted/comment_long.zip" "$long"
+python3 -c 'print("one " * 40, end="")' >"$work/one.txt"
+printf two >"$work/two.txt"
+comment=$(python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).comment)' "$long")
+check "a 2 KiB comment: Python reads it" 2048 "${#comment}"
+judge "a 2 KiB comment" "$long" "$comment" long/one.txt="$work/one.txt" long/two.txt="$work/two.txt"
+"$zip_tool" add "$long" noise.bin="$src/noise.bin"; check "a 2 KiB comment: we append" 0 $?
+judge "a 2 KiB comment + ours" "$long" "$comment" long/one.txt="$work/one.txt" long/two.txt="$work/two.txt" \
+  noise.bin="$src/noise.bin"
+
 # Past the classic limits: 70,000 tiny files in 70 folders take the ZIP64 end records; every
 # reader accepts the archive, ours too, and so after we appended to other writers' ZIP64 archives.
 many=$work/many

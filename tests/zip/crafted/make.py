@@ -97,3 +97,41 @@ for _ in range(count):
     at += 46 + n + e + c
 data[offset:offset + size] = b"".join(reversed(records))
 open("directory_reversed.zip", "wb").write(data)
+
+# A 2 KiB comment in an archive of less than 64 KiB: the end record lies far from the file's end.
+plain = io.BytesIO()
+with zipfile.ZipFile(plain, "w") as z:
+    entries(z, [("long/one.txt", b"one " * 40, zipfile.ZIP_DEFLATED), ("long/two.txt", b"two", zipfile.ZIP_STORED)])
+    z.comment = b"".join(b"line %04d of a long comment\r\n" % i for i in range(80))[:2048]
+open("comment_long.zip", "wb").write(plain.getvalue())
+
+# Signatures of end records inside the comment: the last a bare signature followed by text, the
+# one before it a whole end record whose comment reaches exactly to the file's end but whose
+# directory would lie where the first local header is.
+plain = io.BytesIO()
+with zipfile.ZipFile(plain, "w") as z:
+    entries(z, [("fake/one.txt", b"one " * 40, zipfile.ZIP_DEFLATED), ("fake/two.txt", b"two", zipfile.ZIP_STORED)])
+tail = b" then PK\x05\x06, a bare signature"
+fake = struct.pack("<I4H2IH", 0x06054B50, 0, 0, 1, 1, 46, 0, len(tail))
+data = bytearray(plain.getvalue())
+comment = b"a comment holding " + fake + tail
+struct.pack_into("<H", data, len(data) - 2, len(comment))
+open("comment_fake_end.zip", "wb").write(bytes(data) + comment)
+
+
+def damaged(name, signature, at, form, value):
+    """A two-entry archive in which the field at `at` of the last record that starts with
+    `signature` holds `value`."""
+    plain = io.BytesIO()
+    with zipfile.ZipFile(plain, "w") as z:
+        entries(z, [("d/a.txt", b"alpha " * 20, zipfile.ZIP_DEFLATED), ("d/b.txt", b"beta", zipfile.ZIP_STORED)])
+    data = bytearray(plain.getvalue())
+    struct.pack_into(form, data, data.rfind(signature) + at, value)
+    open(name, "wb").write(data)
+
+
+# The last central record's name length, or extra field length, running past the end of the file;
+# a directory size of 0xFFFFFFF0, far past it.
+damaged("central_name_past_end.zip", b"PK\x01\x02", 28, "<H", 0xFFFF)
+damaged("central_extra_past_end.zip", b"PK\x01\x02", 30, "<H", 0xFFFF)
+damaged("directory_size_huge.zip", b"PK\x05\x06", 12, "<I", 0xFFFFFFF0)
