@@ -6,10 +6,7 @@ set -u
 fernstow=$1
 runner=${2:-}
 . "$(dirname "$0")/../support/checks.sh"
-run() { ${runner:+"$runner"} "$fernstow" "$@"; }
-# A path as the command under test takes it, and back.
-arg() { if [ -n "$runner" ]; then winepath -w "$1" 2>/dev/null; else printf '%s' "$1"; fi; }
-unarg() { if [ -n "$runner" ]; then winepath -u "$(printf '%s' "$1" | tr -d '\r')" 2>/dev/null; else printf '%s' "$1"; fi; }
+. "$(dirname "$0")/../support/runner.sh"
 encoding=utf-8
 [ -n "$runner" ] && encoding=cp949
 
