@@ -180,8 +180,8 @@ TEST(BackupJob, ALinkToASelectedFolderIsStoredOnceAsThatFolder) {
   }
   const std::string zip = t.Path("out.zip");
   Backup(zip, {t.Path("S"), t.Path("S/lnk"), t.Path("S/far/B")});
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"S/", "S/far/", "S/far/B/", "S/far/B/b.txt", "S/lnk/",
-                                                  "S/lnk/x.txt", "S/sub/", "S/sub/x.txt"}));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"S/", "S/far/", "S/far/B/", "S/far/B/b.txt", "S/lnk/", "S/lnk/x.txt",
+                                                  "S/sub/", "S/sub/x.txt"}));
 }
 
 // One archive stores all its names in one encoding, so that a folder and the files in it come

@@ -42,9 +42,9 @@ TEST(ZipNames, StoredBytesAndFlagOfNamesInEitherEncoding) {
     const char* name;
     bool fits, inUtf8, flagged;
   } cases[] = {
-      {"proj/a.txt", true, false, false}, {"proj/a.txt", true, true, false},
+      {"proj/a.txt", true, false, false},        {"proj/a.txt", true, true, false},
       {"한글/이름.txt", korean, false, !korean}, {"한글/이름.txt", korean, true, true},
-      {"한글/ไทย.txt", false, false, true}, {"한글/ไทย.txt", false, true, true},
+      {"한글/ไทย.txt", false, false, true},      {"한글/ไทย.txt", false, true, true},
   };
   for (const auto& c : cases) {
     const StoredName stored = StoreName(c.name, c.inUtf8);
