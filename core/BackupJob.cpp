@@ -1,5 +1,6 @@
 #include "BackupJob.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "Breather.h"
@@ -78,7 +79,14 @@ std::vector<std::string> BackupJob::WalkedFolders() const {
 
 FileList BackupJob::Collect(Breather& breather) {
   FileList listed;
-  for (const std::string& folder : WalkedFolders()) CollectFiles(folder, listed, skipped_, breather, cfg_);
+  const std::vector<std::string> walked = WalkedFolders();
+  for (const std::string& folder : walked) CollectFiles(folder, listed, skipped_, breather, cfg_);
+  // A link on the way to a folder walked on its own is stored as that folder, not also as a link:
+  // no two entries share a name.
+  listed.DropLinksIf([&walked](const std::string& link) {
+    return std::any_of(walked.begin(), walked.end(),
+                       [&link](const std::string& folder) { return IsWithin(folder, link); });
+  });
   return listed;
 }
 
@@ -86,7 +94,8 @@ FileList BackupJob::Collect(Breather& breather) {
 BackupJob::Admitted BackupJob::Admit(FileList listed) const {
   const std::size_t before = listed.Size();
   listed.DropIf([this](const std::string& path) { return IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_); });
-  return Admitted{std::move(listed), before - listed.Size()};
+  std::vector<FileList::Folder> emptyFolders = listed.EmptyFolders();
+  return Admitted{std::move(listed), before - listed.Size(), std::move(emptyFolders)};
 }
 
 // Lets the component report to the carrier.
@@ -131,7 +140,15 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
   const auto ahead = [&files](std::size_t i) { return files.IsLink(i) ? std::string() : files.Path(i); };
   CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads);
   const std::size_t nameStart = NameStart(folders_);
+  arc.Utf8Names = !NamesFitAnsi(files, admitted.emptyFolders, nameStart);
+  // Each empty folder's entry goes where the walk met it.
+  auto folder = admitted.emptyFolders.begin();
+  const auto addFoldersBefore = [&](std::size_t place) {
+    for (; folder != admitted.emptyFolders.end() && folder->place <= place; ++folder)
+      arc.Entries().AddFolder(EntryName(folder->path, nameStart) + platform::kSeparator);
+  };
   for (std::size_t i = 0; i < files.Size(); ++i) {
+    addFoldersBefore(i);
     progress_.taken = admitted.excluded + i;
     const std::string name = EntryName(files.Path(i), nameStart);
     progress_.current = name;
@@ -143,6 +160,7 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
     progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
     progress_.bytesWritten = arc.DirectoryOffset();
   }
+  addFoldersBefore(files.Size());
   batch.End();
   progress_.taken = admitted.excluded + files.Size();
 }

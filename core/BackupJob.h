@@ -88,6 +88,7 @@ class BackupJob {
   struct Admitted {
     FileList files;
     std::size_t excluded = 0;  // listed files the extension rules left out
+    std::vector<FileList::Folder> emptyFolders;  // walked folders that hold no admitted file
   };
   bool WalkedAsPartOf(const std::string& inner, const std::string& outer) const;
   std::vector<std::string> WalkedFolders() const;

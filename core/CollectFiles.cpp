@@ -49,7 +49,7 @@ void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& 
       skipped.push_back({folder, SkipReason::UnreadableFolder, error.what()});
       return;
     }
-    level.listed = list.AddFolder(folder);
+    level.listed = list.AddFolder(folder, stack.empty() ? FileList::kNoParent : stack.back().listed);
     stack.push_back(std::move(level));
   };
   enter(dir, platform::FolderLink::Follow);

@@ -21,6 +21,9 @@ inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 inline constexpr std::size_t kZip64EndSize = 56;
 inline constexpr std::size_t kZip64LocatorSize = 20;
 inline constexpr std::uint16_t kUtf8NameFlag = 0x0800;
+// Hosts of "version made by": attributes of MS-DOS and of Windows NTFS.
+inline constexpr unsigned kDosHost = 0;
+inline constexpr unsigned kNtfsHost = 10;
 inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 
 struct TLocalFile {

@@ -145,6 +145,10 @@ class TZipArc {
   // addition is an entry of its own, and folder entries are matched by their exact names; a
   // new archive, such as a backup's, needs no lookup.
   bool ReplaceSameName = true;
+  // True: every name that is not plain ASCII is stored in UTF-8 with the UTF-8 flag. False: each
+  // in the ANSI code page where it fits there. An archive whose names do not all fit takes true,
+  // so that a folder and the files in it are never stored in two encodings.
+  bool Utf8Names = false;
   TZipCompressionType CompressionType() const { return compressionType_; }
   void SetCompressionType(TZipCompressionType type) { compressionType_ = type == ctUnknown ? ctNormal : type; }
   // Threads that deflate one large file together, one per core unless set; with fewer than two

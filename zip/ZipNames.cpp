@@ -57,9 +57,13 @@ std::string ToDosName(const std::string& name) {
   return dos;
 }
 
-StoredName StoreName(const std::string& utf8) {
+bool FitsAnsi(const std::string& utf8) {
+  return IsAscii(utf8) || (platform::AnsiCodePage() != platform::kUtf8CodePage && platform::ToAnsi(utf8));
+}
+
+StoredName StoreName(const std::string& utf8, bool inUtf8) {
   if (IsAscii(utf8)) return {utf8, 0};
-  if (platform::AnsiCodePage() != platform::kUtf8CodePage)
+  if (!inUtf8 && platform::AnsiCodePage() != platform::kUtf8CodePage)
     if (auto ansi = platform::ToAnsi(utf8)) return {*ansi, 0};
   if (IsUtf8(utf8)) return {utf8, kUtf8NameFlag};
   return {utf8, 0};  // not text at all (a Linux file name may hold any bytes): the bytes as they are

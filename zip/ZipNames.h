@@ -15,9 +15,12 @@ struct StoredName {
   std::uint16_t flags = 0;  // the UTF-8 flag when the bytes are UTF-8 rather than ANSI
 };
 
-// The bytes of a name in the system's ANSI code page when every character has an exact form
-// there (plain ASCII where that code page is UTF-8), else in UTF-8 with the UTF-8 flag.
-StoredName StoreName(const std::string& utf8);
+// Whether every character of a name has an exact form in the system's ANSI code page, that code
+// page not being UTF-8: plain ASCII always has.
+bool FitsAnsi(const std::string& utf8);
+// The bytes of a name: plain ASCII as it is; otherwise in the system's ANSI code page when
+// `inUtf8` is false and the name fits there, else in UTF-8 with the UTF-8 flag.
+StoredName StoreName(const std::string& utf8, bool inUtf8);
 // The name that stored bytes stand for, as UTF-8.
 std::string ReadName(const std::string& bytes, std::uint16_t flags);
 // The form in which names are compared: letter case aside.

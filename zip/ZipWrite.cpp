@@ -25,7 +25,14 @@ int ZlibLevel(TZipCompressionType type) {
 
 namespace {
 
-std::uint16_t VersionMadeBy() { return static_cast<std::uint16_t>(platform::kArchiveHost << 8 | kVersion); }
+// Readers such as unzip convert the names of MS-DOS entries from the OEM code page whatever the
+// UTF-8 flag says, so an entry with a UTF-8 name and DOS attributes says it was made on NTFS,
+// whose attributes are the same.
+std::uint16_t VersionMadeBy(std::uint16_t flags) {
+  const bool utf8OnDos = platform::kArchiveHost == kDosHost && (flags & kUtf8NameFlag);
+  const unsigned host = utf8OnDos ? kNtfsHost : platform::kArchiveHost;
+  return static_cast<std::uint16_t>(host << 8 | kVersion);
+}
 
 // A folder entry's attributes: the DOS folder bit, and on Unix hosts drwxr-xr-x above it.
 std::uint32_t FolderAttributes() { return platform::kArchivesHoldUnixModes ? (040755u << 16) | 0x10 : 0x10; }
@@ -52,7 +59,7 @@ TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, const DataSizes&
                                        std::uint64_t offset) {
   TCentralDirectoryFile r;
   r.Signature = kCentralSignature;
-  r.VersionMadeBy = VersionMadeBy();
+  r.VersionMadeBy = VersionMadeBy(local.Flags);
   r.VersionNeeded = local.VersionNeeded;  // 45 where the local header made room for 64-bit sizes
   r.Flags = local.Flags, r.Method = local.Method, r.Time = local.Time, r.Date = local.Date;
   r.Crc32 = local.Crc32;
@@ -104,7 +111,7 @@ void TZipArc::CheckRoom(const std::string& zipName, std::size_t nameSize) const 
 TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr, const platform::DateTime& date,
                                      const EntrySource& source) {
   const std::string zipName = ToZipName(StoreRelativePath ? name : LastComponent(name));
-  const StoredName stored = StoreName(zipName);
+  const StoredName stored = StoreName(zipName, Utf8Names);
   const std::uint64_t length = source.Length();
   CheckRoom(zipName, stored.bytes.size());  // before a replaced entry goes: a refusal changes nothing
   if (const int old = ReplaceSameName ? directory_.IndexOf(zipName) : -1; old >= 0) {

@@ -6,10 +6,7 @@ set -u
 fernstow=$1
 runner=${2:-}
 . "$(dirname "$0")/../support/checks.sh"
-run() { ${runner:+"$runner"} "$fernstow" "$@"; }
-# A path as the command under test takes it, and back.
-arg() { if [ -n "$runner" ]; then winepath -w "$1" 2>/dev/null; else printf '%s' "$1"; fi; }
-unarg() { if [ -n "$runner" ]; then winepath -u "$(printf '%s' "$1" | tr -d '\r')" 2>/dev/null; else printf '%s' "$1"; fi; }
+. "$(dirname "$0")/../support/runner.sh"
 encoding=utf-8
 [ -n "$runner" ] && encoding=cp949
 
@@ -67,7 +64,7 @@ check "--quiet prints nothing on stderr" "" "$(cat "$work/err")"
 check "the same day's second archive is numbered" "Alpha_$today-1.zip" "$(basename "$(unarg "$(cat "$work/out")")")"
 
 run here --quiet "$(arg "$tree/Empty")" >"$work/out"; check "an empty folder is backed up" 0 $?
-check "an empty folder gives the 22-byte archive" 22 "$(stat -c %s "$(unarg "$(cat "$work/out")")")"
+check "an empty folder gives its own folder entry" "Empty/" "$(judge "$(unarg "$(cat "$work/out")")")"
 
 # A link to a folder is never followed: Windows archives hold no links, so it is skipped and said
 # to be. (Wine shows a Unix link as a reparse point; Windows gives a junction or a symbolic link.)
@@ -119,7 +116,8 @@ if [ -z "$runner" ]; then
   run backup --quiet Alpha Empty >"$work/out"; check "backup exits 0" 0 $?
   check "backup writes into the backup folder, made with its parents" \
     "$work/backups/deep/tree_$today.zip" "$(cat "$work/out")"
-  check "an empty folder adds no entry" "Alpha/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
+  check "an empty folder adds its own entry" "Alpha/
+Empty/" "$(judge "$(cat "$work/out")" | grep -v '^Alpha/.')"
   # On a terminal stderr shows the progress line, redrawn in place, then the summary.
   script -qec "$fernstow here Alpha" /dev/null >"$work/tty" </dev/null
   grep -q $'\r'".* done, .* to do  Alpha/noise.bin [0-9]*%  in .*, out .*" "$work/tty"; check "a progress line on a terminal" 0 $?

@@ -14,6 +14,7 @@
 #include "text/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
+#include "platform/Text.h"
 #include "support/TempFolder.h"
 #include "platform/File.h"
 #include "support/ArchiveCheck.h"
@@ -112,12 +113,94 @@ TEST(BackupJob, NothingIsDoneWithoutATargetOrAFolder) {
   EXPECT_FALSE(platform::LookUp(t.Path("a.zip")));
 }
 
-TEST(BackupJob, AnEmptyFolderGivesTheEmptyArchive) {
+TEST(BackupJob, AnEmptyFolderGivesItsOwnFolderEntry) {
   TempFolder t;
   const std::string zip = t.Path("Empty.zip");
   EXPECT_EQ(Backup(zip, {t.MakeFolder("Empty")}).outcome, JobOutcome::Written);
-  EXPECT_EQ(test::ReadFile(zip).size(), 22u);
-  EXPECT_TRUE(Names(zip).empty());
+  EXPECT_EQ(Names(zip), std::vector<std::string>{"Empty/"});
+}
+
+// Every folder the walk keeps that holds no stored file has an entry of its own, where the walk
+// met it; a folder of a Dir word never has one.
+TEST(BackupJob, EmptyFoldersAreStoredAndNoneOfADirWord) {
+  TempFolder t;
+  t.Write("ED/a.txt", "a");
+  t.MakeFolder("ED/empty1");
+  t.MakeFolder("ED/nested/empty2");
+  t.Write("ED/objs/x.obj", "left out by the rules");  // a folder whose files are all left out is empty
+  t.Write("ED/Debug/y.cpp", "a Dir word");
+  t.MakeFolder("ED/sub/Debug");
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("ED")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"ED/", "ED/a.txt", "ED/empty1/", "ED/nested/", "ED/nested/empty2/",
+                                                  "ED/objs/", "ED/sub/"}));
+  const std::string only = t.Path("only.zip");
+  t.MakeFolder("Only/e1/e2");
+  t.MakeFolder("Only/e3");
+  Backup(only, {t.Path("Only")});
+  EXPECT_EQ(Names(only), (std::vector<std::string>{"Only/", "Only/e1/", "Only/e1/e2/", "Only/e3/"}));
+}
+
+// A folder's entry comes right before the first entry below it, as the walk met them: each empty
+// folder's entry where the walk met it, between the entries of the files before and after it.
+TEST(BackupJob, EmptyFoldersTakeTheirPlaceInTheWalk) {
+  TempFolder t;
+  t.Write("W/a/f.txt", "f");
+  t.MakeFolder("W/b");
+  t.Write("W/c/g.txt", "g");
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("W")});
+  TZipArc arc;
+  arc.Open(zip);
+  std::vector<std::string> order;
+  for (int i = 0; i < arc.Entries().Count(); ++i) order.push_back(arc.Entries()[i].Name());
+  // The system lists a folder in an order of its own: the folders' blocks in any order, each whole.
+  std::vector<std::vector<std::string>> blocks = {{"W/a/", "W/a/f.txt"}, {"W/b/"}, {"W/c/", "W/c/g.txt"}};
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(order[0], "W/");
+  for (std::size_t at = 1; at < order.size();) {
+    const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b[0] == order[at]; });
+    ASSERT_NE(block, blocks.end()) << order[at];
+    EXPECT_EQ(std::vector<std::string>(order.begin() + at, order.begin() + at + block->size()), *block);
+    at += block->size();
+  }
+}
+
+// A selected folder reached through a link that the walk of another selected folder meets is
+// stored as a folder, never also as a link of the same name.
+TEST(BackupJob, ALinkToASelectedFolderIsStoredOnceAsThatFolder) {
+  TempFolder t;
+  t.Write("S/sub/x.txt", "x");
+  t.Write("Elsewhere/B/b.txt", "b");
+  try {
+    std::filesystem::create_directory_symlink(test::FsPath(t.Path("S/sub")), test::FsPath(t.Path("S/lnk")));
+    std::filesystem::create_directory_symlink(test::FsPath(t.Path("Elsewhere")), test::FsPath(t.Path("S/far")));
+  } catch (const std::filesystem::filesystem_error&) {
+    GTEST_SKIP() << "this system makes no symbolic links here";
+  }
+  const std::string zip = t.Path("out.zip");
+  Backup(zip, {t.Path("S"), t.Path("S/lnk"), t.Path("S/far/B")});
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"S/", "S/far/", "S/far/B/", "S/far/B/b.txt", "S/lnk/", "S/lnk/x.txt",
+                                                  "S/sub/", "S/sub/x.txt"}));
+}
+
+// One archive stores all its names in one encoding, so that a folder and the files in it come
+// back as one folder: the ANSI code page while every name fits there, else UTF-8.
+TEST(BackupJob, AnArchiveStoresAllItsNamesInOneEncoding) {
+  TempFolder t;
+  t.Write("K/한글폴더/이름.txt", "korean");
+  t.Write("KT/한글폴더/이름.txt", "korean");
+  t.Write("KT/한글폴더/ไทย.txt", "thai");
+  const bool korean = platform::AnsiCodePage() == 949;
+  for (const auto& [folder, flagged] : {std::pair{"K", !korean}, std::pair{"KT", true}}) {
+    const std::string zip = t.Path(std::string(folder) + ".zip");
+    Backup(zip, {t.Path(folder)});
+    TZipArc arc;
+    arc.Open(zip);
+    ASSERT_GE(arc.Entries().Count(), 3);
+    for (int i = 1; i < arc.Entries().Count(); ++i)
+      EXPECT_EQ((arc.Entries()[i].CentralRecord.Flags & 0x0800) != 0, flagged) << arc.Entries()[i].Name();
+  }
 }
 
 TEST(BackupJob, TheRulesDecideWhatGoesIn) {

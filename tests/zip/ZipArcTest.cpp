@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/PathStyle.h"
+#include "platform/Text.h"
 #include "support/ArchiveCheck.h"
 #include "support/Hex.h"
 #include "support/TempFolder.h"
@@ -67,6 +68,34 @@ TEST(ZipArc, TheWorkedExampleByteForByte) {
   EXPECT_EQ(at(275 + 42, 4), "50 00 00 00");
   EXPECT_EQ(at(330 + 42, 4), "77 00 00 00");
   EXPECT_EQ(at(390, 22), "50 4B 05 06 00 00 00 00 04 00 04 00 DE 00 00 00 A8 00 00 00 00 00");
+}
+
+// unzip converts the names of entries made on MS-DOS from the OEM code page whatever the UTF-8
+// flag says: an entry whose name is UTF-8 says it was made on NTFS where archives hold DOS
+// attributes, and keeps this system's host elsewhere; every other entry keeps this system's host.
+TEST(ZipArc, EntriesWithUtf8NamesSayAHostWhoseNamesReadersTakeAsFlagged) {
+  const unsigned utf8Host = platform::kArchiveHost == 0 ? 10 : platform::kArchiveHost;
+  for (const bool utf8Names : {false, true}) {
+    TempFolder folder;
+    TZipArc arc;
+    arc.Utf8Names = utf8Names;
+    const std::string path = NewArchive(folder, arc);
+    AddText(arc, "plain.txt", "a", {2020, 1, 1, 0, 0, 0});
+    AddText(arc, "ไทย.txt", "b", {2020, 1, 1, 0, 0, 0});
+    AddText(arc, "한글.txt", "c", {2020, 1, 1, 0, 0, 0});
+    arc.Close();
+    arc.Open(path);
+    ASSERT_EQ(arc.Entries().Count(), 3);
+    const bool koreanFlagged = utf8Names || platform::AnsiCodePage() != 949;
+    const std::pair<std::string, bool> names[] = {{"plain.txt", false}, {"ไทย.txt", true}, {"한글.txt", koreanFlagged}};
+    for (int i = 0; i < 3; ++i) {
+      const auto& [name, flagged] = names[i];
+      const auto& r = arc.Entries()[i].CentralRecord;
+      EXPECT_EQ(arc.Entries()[i].Name(), name);
+      EXPECT_EQ((r.Flags & 0x0800) != 0, flagged) << name << " " << utf8Names;
+      EXPECT_EQ(r.VersionMadeBy, (flagged ? utf8Host : platform::kArchiveHost) << 8 | 20) << name << " " << utf8Names;
+    }
+  }
 }
 
 TEST(ZipArc, AnEmptyArchiveIs22BytesAndOpensWithNoEntries) {

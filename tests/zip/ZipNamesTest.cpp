@@ -3,6 +3,8 @@
 #include <span>
 
 #include "platform/PathStyle.h"
+#include "platform/Text.h"
+#include "zip/Records.h"
 #include "zip/ZipNames.h"
 
 namespace fernstow {
@@ -29,6 +31,27 @@ TEST(ZipNames, StoredFormsOfNames) {
   }
   if (platform::kHasDrives) {
     EXPECT_EQ(ToDosName("C:\\work/x.txt"), "work\\x.txt");
+  }
+}
+
+// An archive whose names do not all fit the ANSI code page stores every name that is not plain
+// ASCII in UTF-8; otherwise each name is stored in that code page where it fits there.
+TEST(ZipNames, StoredBytesAndFlagOfNamesInEitherEncoding) {
+  const bool korean = platform::AnsiCodePage() == 949;
+  struct Case {
+    const char* name;
+    bool fits, inUtf8, flagged;
+  } cases[] = {
+      {"proj/a.txt", true, false, false},        {"proj/a.txt", true, true, false},
+      {"한글/이름.txt", korean, false, !korean}, {"한글/이름.txt", korean, true, true},
+      {"한글/ไทย.txt", false, false, true},      {"한글/ไทย.txt", false, true, true},
+  };
+  for (const auto& c : cases) {
+    const StoredName stored = StoreName(c.name, c.inUtf8);
+    EXPECT_EQ(FitsAnsi(c.name), c.fits) << c.name;
+    EXPECT_EQ(stored.flags, c.flagged ? kUtf8NameFlag : 0) << c.name << " " << c.inUtf8;
+    EXPECT_EQ(stored.bytes, c.flagged || !korean ? c.name : *platform::ToAnsi(c.name)) << c.name << " " << c.inUtf8;
+    EXPECT_EQ(ReadName(stored.bytes, stored.flags), c.name);
   }
 }
 
