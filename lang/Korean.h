@@ -135,6 +135,7 @@ inline constexpr char kSkippedFifo[] = "건너뜀, FIFO";
 inline constexpr char kSkippedSocket[] = "건너뜀, 소켓";
 inline constexpr char kSkippedDevice[] = "건너뜀, 장치 파일";
 inline constexpr char kSkippedChanged[] = "건너뜀, 목록을 만든 뒤 바뀐 항목";
+inline constexpr char kChangedWhileRead[] = "읽은 데까지만 저장함, 읽는 동안 바뀐 파일";
 inline constexpr char kSkippedUnreadable[] = "건너뜀, 읽을 수 없는 파일";
 inline constexpr char kSkippedFolderLink[] = "건너뜀, 폴더 링크";
 inline constexpr char kSkippedDanglingLink[] = "건너뜀, 대상이 없는 링크";
