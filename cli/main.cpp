@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
       {"backup", BackupCommand},
   };
   const auto found = commands.find(command);
-  const bool help = command == "help" || command == "--help" || command == "-h" ||
-                    (found != commands.end() && AsksForHelp(rest));
+  const bool help =
+      command == "help" || command == "--help" || command == "-h" || (found != commands.end() && AsksForHelp(rest));
   const bool version = command == "--version";
   if (found == commands.end() && !help && !version) return BadUsage(fernstow::en::UnknownCommand(command));
   platform::CatchInterrupts();

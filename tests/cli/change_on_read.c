@@ -63,8 +63,10 @@ static void ChangeIfWatched(int fd) {
   for (int i = 0; i < count; ++i) {
     struct Change* c = &changes[i];
     if (c->dev != st.st_dev || c->ino != st.st_ino || atomic_flag_test_and_set(&c->done)) continue;
-    if (c->size >= st.st_size) Grow(c->path, c->size);
-    else if (truncate(c->path, c->size) != 0) perror(c->path);
+    if (c->size >= st.st_size)
+      Grow(c->path, c->size);
+    else if (truncate(c->path, c->size) != 0)
+      perror(c->path);
   }
 }
 
