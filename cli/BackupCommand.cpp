@@ -55,8 +55,8 @@ std::string SizeRatio(std::uint64_t archive, std::uint64_t read) {
 }
 
 void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took) {
-  const std::string summary = en::Summary(p.stored, p.entries - p.stored, en::Bytes(p.bytesRead), en::Bytes(archiveSize),
-                                          SizeRatio(archiveSize, p.bytesRead), took.count());
+  const std::string summary = en::Summary(p.stored - p.links, p.links, p.entries - p.stored, en::Bytes(p.bytesRead),
+                                          en::Bytes(archiveSize), SizeRatio(archiveSize, p.bytesRead), took.count());
   std::fprintf(stderr, "%s\n", summary.c_str());
 }
 

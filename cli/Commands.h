@@ -10,7 +10,7 @@ enum ExitStatus {
   kFailure = 1,       // an error stopped the command
   kBadUsage = 2,      // bad arguments or settings: nothing was done
   kNotAnArchive = 3,  // list: the file is no ZIP archive
-  kSkipped = 4,       // here, backup: the archive is complete, but some items were skipped (on stderr)
+  kSkipped = 4,       // here, backup: the archive is complete, but something was not stored whole (on stderr)
   kDamaged = 5,       // list: the archive is damaged; what could be read is listed (a warning on stderr)
   kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left
 };

@@ -26,6 +26,19 @@ int BadUsage(const std::string& why) {
 
 }  // namespace fernstow::cli
 
+namespace {
+
+// Whether a command's arguments ask for the usage: --help or -h before any "--".
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace fernstow::cli;
   platform::PrepareConsole();
@@ -42,7 +55,9 @@ int main(int argc, char** argv) {
       {"backup", BackupCommand},
   };
   const auto found = commands.find(command);
-  const bool help = command == "--help" || command == "-h", version = command == "--version";
+  const bool help =
+      command == "help" || command == "--help" || command == "-h" || (found != commands.end() && AsksForHelp(rest));
+  const bool version = command == "--version";
   if (found == commands.end() && !help && !version) return BadUsage(fernstow::en::UnknownCommand(command));
   platform::CatchInterrupts();
   int status = kFailure;

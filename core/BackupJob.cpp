@@ -106,6 +106,7 @@ void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breath
   };
   arc.OnCompressFile = [this, &breather](TZipArc&, std::int64_t current, std::int64_t total) {
     progress_.currentDone = current, progress_.currentTotal = total;
+    if (WhileReading && !reading_.empty()) WhileReading(reading_);
     breather.Now();
   };
 }
@@ -138,7 +139,9 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
   const FileList& files = admitted.files;
   // Links are not read.
   const auto ahead = [&files](std::size_t i) { return files.IsLink(i) ? std::string() : files.Path(i); };
-  CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads);
+  CompressAhead::WhileReading hook;
+  if (WhileReading) hook = [this, &files](std::size_t i) { WhileReading(files.Path(i)); };
+  CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads, hook);
   const std::size_t nameStart = NameStart(folders_);
   arc.Utf8Names = !NamesFitAnsi(files, admitted.emptyFolders, nameStart);
   // Each empty folder's entry goes where the walk met it.
@@ -155,9 +158,13 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
     progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
     const std::optional<TPreparedData> prepared = compressor.Take(i);
+    reading_ = prepared ? std::string() : files.Path(i);  // one compressed ahead was read on its worker
     const auto entry = AddOne(arc, files, i, name, prepared ? &*prepared : nullptr);
     if (!entry) continue;
-    progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
+    if (files.IsLink(i)) ++progress_.links;
+    else progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
+    // Kept as far as it was read, which is not the file as it is: said, like an item left out.
+    if (entry->ChangedWhileRead) skipped_.push_back({files.Path(i), SkipReason::ChangedWhileRead, ""});
     progress_.bytesWritten = arc.DirectoryOffset();
   }
   addFoldersBefore(files.Size());

@@ -27,8 +27,9 @@ struct JobProgress {
   std::size_t listed = 0;            // files the walk found
   std::size_t taken = 0;             // files taken in turn so far, stored or left out
   std::size_t stored = 0;            // files and links stored
+  std::size_t links = 0;             // of them, links
   std::size_t entries = 0;           // entries in the archive, folder entries included
-  std::uint64_t bytesRead = 0;       // uncompressed bytes of the files stored
+  std::uint64_t bytesRead = 0;       // bytes of the files stored, links' targets aside
   std::uint64_t bytesWritten = 0;    // the archive's size after the last stored file
   std::string current;               // the name of the file being added
   std::int64_t currentDone = 0;      // its bytes compressed so far
@@ -73,6 +74,9 @@ class BackupJob {
   // Threads that compress coming files while earlier ones are written: one per core by default,
   // none to compress each file at its turn. The archive is the same either way.
   unsigned CompressThreads = std::thread::hardware_concurrency();
+  // A test's hook: called with a file's path on the thread that reads it, each time its
+  // compression makes progress before the reading ends, so that a test can change the file then.
+  std::function<void(const std::string& path)> WhileReading;
 
   // Called with the archive's file once it is complete, before it is read back: tests damage it here.
   std::function<void(const std::string& path)> BeforeVerifying;
@@ -105,6 +109,7 @@ class BackupJob {
   std::string baseDir_;
   std::vector<std::string> folders_;
   TCfg cfg_;
+  std::string reading_;  // the path of the file being read at its turn
   JobProgress progress_;
   std::vector<Skipped> skipped_;
   std::vector<JobNote> notes_;

@@ -1,6 +1,6 @@
 #include "CompressAhead.h"
 
-#include "zip/Stream.h"
+#include "zip/SourceFile.h"
 
 namespace fernstow {
 namespace {
@@ -13,9 +13,10 @@ constexpr std::size_t kFilesAheadPerWorker = 64;
 
 }  // namespace
 
-CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers)
+CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading)
     : count_(count),
       pathOf_(std::move(pathOf)),
+      whileReading_(std::move(whileReading)),
       level_(level),
       mostFiles_(kFilesAheadPerWorker * workers),
       mostBytes_(kBytesAheadPerWorker * workers),
@@ -78,17 +79,19 @@ std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater&
   try {
     const std::string path = pathOf_(index);
     if (path.empty()) return std::nullopt;
-    TFileStream file(platform::File(path, platform::OpenMode::Read));
+    SourceFile file(platform::File(path, platform::OpenMode::Read));
     TPreparedData data;
-    data.info = file.Info();
+    data.info = file.Opened();
     data.length = data.info.size;
     if (data.length == 0 || data.length > kLargestAhead) return std::nullopt;
     const DeflateSink sink = [&](const unsigned char* bytes, std::size_t size, const DeflateResult*) {
       data.bytes.append(reinterpret_cast<const char*>(bytes), size);
     };
-    data.result = deflater.Run(file, data.length, level_, sink, [&](std::uint64_t consumed) {
+    data.result = deflater.Run(file.Stream(), data.length, level_, sink, [&](std::uint64_t consumed) {
       data.progress.push_back(consumed);
+      if (whileReading_) whileReading_(index);
     });
+    data.changed = file.ChangedWhileRead(data.result.read);
     return data;
   } catch (const std::exception&) {
     return std::nullopt;

@@ -24,9 +24,13 @@ class CompressAhead {
   // The path of file `index`, asked for as a worker comes to it, from any worker's thread.
   using PathOf = std::function<std::string(std::size_t index)>;
 
+  // A test's hook: file `index` is being read, on the worker's thread, each time its compression
+  // makes progress.
+  using WhileReading = std::function<void(std::size_t index)>;
+
   // Files 0 to count - 1, at zlib's `level`; with no workers every file is left to its turn, and
   // so is a file whose path is empty. Workers that the system cannot start are done without.
-  CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers);
+  CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading = {});
   ~CompressAhead();
   CompressAhead(const CompressAhead&) = delete;
   CompressAhead& operator=(const CompressAhead&) = delete;
@@ -42,6 +46,7 @@ class CompressAhead {
 
   const std::size_t count_;
   const PathOf pathOf_;
+  const WhileReading whileReading_;
   const int level_;
   const std::size_t mostFiles_;    // files started and not yet taken, at most
   const std::uint64_t mostBytes_;  // prepared bytes held before a worker waits

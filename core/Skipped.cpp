@@ -17,6 +17,7 @@ Why WhySkipped(SkipReason reason) {
     case SkipReason::Socket: return {en::kSkippedSocket, ko::kSkippedSocket};
     case SkipReason::Device: return {en::kSkippedDevice, ko::kSkippedDevice};
     case SkipReason::NotAFile: return {en::kSkippedChanged, ko::kSkippedChanged};
+    case SkipReason::ChangedWhileRead: return {en::kChangedWhileRead, ko::kChangedWhileRead};
     case SkipReason::Unreadable: return {en::kSkippedUnreadable, ko::kSkippedUnreadable};
     case SkipReason::FolderLink: return {en::kSkippedFolderLink, ko::kSkippedFolderLink};
     case SkipReason::DanglingLink: return {en::kSkippedDanglingLink, ko::kSkippedDanglingLink};

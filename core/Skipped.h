@@ -11,6 +11,7 @@ enum class SkipReason {
   Socket,
   Device,
   NotAFile,          // no longer what the walk found (a file, a link) when its turn came
+  ChangedWhileRead,  // stored as far as it was read: it shrank, grew or was written meanwhile
   Unreadable,        // a file that could not be read: no permission, held by another program
   FolderLink,        // a link to a folder, which is never followed
   DanglingLink,      // a link to nothing

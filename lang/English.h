@@ -112,6 +112,7 @@ inline constexpr char kSkippedFifo[] = "skipped, a FIFO";
 inline constexpr char kSkippedSocket[] = "skipped, a socket";
 inline constexpr char kSkippedDevice[] = "skipped, a device";
 inline constexpr char kSkippedChanged[] = "skipped, changed since it was listed";
+inline constexpr char kChangedWhileRead[] = "stored as far as it was read, changed while it was read";
 inline constexpr char kSkippedUnreadable[] = "skipped, a file that cannot be read";
 inline constexpr char kSkippedFolderLink[] = "skipped, a link to a folder";
 inline constexpr char kSkippedDanglingLink[] = "skipped, a link to nothing";
@@ -143,7 +144,7 @@ inline constexpr char kUsage[] =
     "  backup [--quiet] [--] FOLDER...\n"
     "                                 back the folders up into the backup folder\n"
     "  list ARCHIVE                   one line per entry: name, method, sizes, CRC-32, time, attributes\n"
-    "  --help                         this text\n"
+    "  help, --help                   this text, as is COMMAND --help\n"
     "  --version                      the version\n";
 inline constexpr char kNoCommand[] = "no command given";
 inline std::string UnknownCommand(const std::string& command) { return "unknown command " + Quoted(command); }
@@ -201,13 +202,15 @@ inline std::string Bytes(std::uint64_t n) {
   else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(n) / (1024 * 1024));
   return text;
 }
-// A backup's summary on stderr; `ratio` is the archive's size against what was read, or empty.
-inline std::string Summary(std::size_t files, std::size_t folders, const std::string& read, const std::string& written,
-                           const std::string& ratio, double seconds) {
+// A backup's summary on stderr: links only when there are some; `read` is the files' bytes, and
+// `ratio` the archive's size against them, or empty.
+inline std::string Summary(std::size_t files, std::size_t links, std::size_t folders, const std::string& read,
+                           const std::string& written, const std::string& ratio, double seconds) {
   char took[32];
   std::snprintf(took, sizeof took, "%.2f s", seconds);
-  return Count(files, "file", "files") + ", " + Count(folders, "folder", "folders") + ", " + read + " read, " +
-         written + " written" + (ratio.empty() ? "" : " (" + ratio + ")") + ", " + took;
+  return Count(files, "file", "files") + ", " + (links > 0 ? Count(links, "link", "links") + ", " : "") +
+         Count(folders, "folder", "folders") + ", " + read + " read, " + written + " written" +
+         (ratio.empty() ? "" : " (" + ratio + ")") + ", " + took;
 }
 inline std::string TimesTheSizeRead(double ratio) {
   char text[48];

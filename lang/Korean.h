@@ -128,14 +128,15 @@ inline std::string HelpText() { return std::string(kProductTitle) + " (버전 1.
 // The progress window's caption.
 inline constexpr char kProgressCaption[] = "백업 압축 파일 만들기 중...";
 
-// What a backup left out, and why; shown before its window closes.
-inline constexpr char kSkippedItems[] = "다음 항목은 백업하지 않았습니다:";
+// What a backup left out or stored only in part, and why; shown before its window closes.
+inline constexpr char kSkippedItems[] = "다음 항목은 백업하지 않았거나 온전히 백업하지 못했습니다:";
 inline std::string MoreSkipped(std::size_t count) { return "그 밖에 " + std::to_string(count) + "개"; }
 inline constexpr char kSkipped[] = "건너뜀";
 inline constexpr char kSkippedFifo[] = "건너뜀, FIFO";
 inline constexpr char kSkippedSocket[] = "건너뜀, 소켓";
 inline constexpr char kSkippedDevice[] = "건너뜀, 장치 파일";
 inline constexpr char kSkippedChanged[] = "건너뜀, 목록을 만든 뒤 바뀐 항목";
+inline constexpr char kChangedWhileRead[] = "읽은 데까지만 저장함, 읽는 동안 바뀐 파일";
 inline constexpr char kSkippedUnreadable[] = "건너뜀, 읽을 수 없는 파일";
 inline constexpr char kSkippedFolderLink[] = "건너뜀, 폴더 링크";
 inline constexpr char kSkippedDanglingLink[] = "건너뜀, 대상이 없는 링크";

@@ -22,6 +22,7 @@ struct FileInfo {
   std::uint64_t size = 0;
   DateTime lastWrite;            // local time
   std::uint32_t unixMode = 0;    // permission and type bits where the system has them, else 0
+  std::uint64_t writeTicks = 0;  // the last write's time in the system's finest units, to compare
 };
 
 // What a folder entry is. Links to files count as files; every other link is never followed.

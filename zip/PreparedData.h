@@ -15,6 +15,7 @@ struct TPreparedData {
   DeflateResult result;
   std::string bytes;                     // raw deflate data
   std::vector<std::uint64_t> progress;  // input taken at each full output buffer
+  bool changed = false;                 // the file changed while it was read
 };
 
 }  // namespace fernstow

@@ -52,9 +52,11 @@ class TZipArc {
     // as it was added.
     std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName, const std::string& newName);
     std::optional<TZipArcEntriesEntry> AddFile(const std::string& fileName) { return AddFile(fileName, fileName); }
-    // Adds the rest of an open file, with the time and attributes read from it.
+    // Adds the rest of an open file, with the time and attributes read from it; the entry tells
+    // whether the file changed while it was read.
     TZipArcEntriesEntry AddOpenFile(const std::string& newName, platform::File file);
-    // Adds a file's data compressed before its turn, with the time and attributes read with it.
+    // Adds a file's data compressed before its turn, with the time and attributes read with it,
+    // and whether it changed while it was read.
     TZipArcEntriesEntry AddPrepared(const std::string& newName, const TPreparedData& data);
     // Adds a symbolic link as a link entry: Unix link mode, the target as stored data.
     TZipArcEntriesEntry AddLink(const std::string& name, const platform::LinkInfo& link);

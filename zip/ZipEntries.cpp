@@ -1,5 +1,7 @@
 // The entries view of the component: each way of adding an entry comes down to TZipArc::Add with
 // the entry's attributes, time and data.
+#include "SourceFile.h"
+#include "Zip64.h"
 #include "ZipArc.h"
 #include "ZipNames.h"
 #include "platform/PathStyle.h"
@@ -25,13 +27,19 @@ std::optional<TZipArcEntriesEntry> TZipArc::TEntries::AddFile(const std::string&
 }
 
 TZipArcEntriesEntry TZipArc::TEntries::AddOpenFile(const std::string& newName, platform::File file) {
-  const platform::FileInfo info = file.Info();  // the time and attributes of the very bytes read
-  TFileStream stream(std::move(file));
-  return arc_.Add(newName, FileAttributes(info), info.lastWrite, EntrySource{.stream = &stream});
+  SourceFile source(std::move(file));
+  const platform::FileInfo& info = source.Opened();  // the time and attributes of the very bytes read
+  TZipArcEntriesEntry entry =
+      arc_.Add(newName, FileAttributes(info), info.lastWrite, EntrySource{.stream = &source.Stream()});
+  entry.ChangedWhileRead = source.ChangedWhileRead(Wide(entry.CentralRecord).uncompressed);
+  return entry;
 }
 
 TZipArcEntriesEntry TZipArc::TEntries::AddPrepared(const std::string& newName, const TPreparedData& data) {
-  return arc_.Add(newName, FileAttributes(data.info), data.info.lastWrite, EntrySource{.prepared = &data});
+  TZipArcEntriesEntry entry =
+      arc_.Add(newName, FileAttributes(data.info), data.info.lastWrite, EntrySource{.prepared = &data});
+  entry.ChangedWhileRead = data.changed;
+  return entry;
 }
 
 TZipArcEntriesEntry TZipArc::TEntries::AddLink(const std::string& name, const platform::LinkInfo& link) {

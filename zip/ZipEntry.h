@@ -26,6 +26,9 @@ struct TZipArcEntriesEntry {
   TZipCompressionType CompressionType = ctUnknown;
   bool Selected = false;
   std::uint32_t DescriptorLength = 0;  // the data descriptor behind the data: 0, 12, 16, 20 or 24 bytes
+  // Set on the entry an addition of a file gives when the file changed while it was read: the
+  // entry holds what was read, with its own CRC and sizes.
+  bool ChangedWhileRead = false;
   std::string Name() const;  // the stored name as UTF-8
 };
 

@@ -76,6 +76,7 @@ FileInfo InfoOf(const struct stat& st) {
   info.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
   info.lastWrite = LocalDateTime(st.st_mtime);
   info.unixMode = static_cast<std::uint32_t>(st.st_mode);
+  info.writeTicks = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
   return info;
 }
 

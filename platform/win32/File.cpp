@@ -139,6 +139,7 @@ FileInfo File::Info() const {
   info.attributes = data.dwFileAttributes & 0xFFFF;
   info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   info.lastWrite = LocalFromFileTime(data.ftLastWriteTime);
+  info.writeTicks = Ticks(data.ftLastWriteTime);
   return info;
 }
 

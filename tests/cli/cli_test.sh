@@ -7,6 +7,19 @@ fernstow=$1
 "$fernstow" --help >"$work/out" 2>&1; check "--help exits 0" 0 $?
 grep -q '^usage: fernstow' "$work/out"; check "--help prints the usage" 0 $?
 check "--version" "fernstow" "$("$fernstow" --version | cut -d' ' -f1)"
+# help, and --help or -h on every command, print the usage and do nothing else.
+"$fernstow" help >"$work/out" 2>"$work/err"; check "help exits 0" 0 $?
+check "help prints the usage" "$("$fernstow" --help)" "$(cat "$work/out")"
+for command in menu settings list here backup; do
+  for option in --help -h; do
+    "$fernstow" $command $option >"$work/out" 2>"$work/err"; check "$command $option exits 0" 0 $?
+    grep -q '^usage: fernstow' "$work/out"; check "$command $option prints the usage" 0 $?
+    check "$command $option says nothing else" "" "$(cat "$work/err")"
+  done
+done
+"$fernstow" list some.zip --help >"$work/out" 2>&1; check "list ARCHIVE --help exits 0" 0 $?
+grep -q '^usage: fernstow' "$work/out"; check "list ARCHIVE --help prints the usage" 0 $?
+[ ! -e "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" ]; check "settings --help writes no settings" 0 $?
 "$fernstow" >/dev/null 2>"$work/err"; check "no command exits 2" 2 $?
 grep -q '^usage: fernstow' "$work/err"; check "bad usage prints the usage on stderr" 0 $?
 "$fernstow" frobnicate 2>/dev/null; check "unknown command exits 2" 2 $?
@@ -54,5 +67,14 @@ check "menu numbers a taken name" "1	현 폴더에 Alpha_$today-1.zip 백업하�
   "$("$fernstow" menu ./Alpha | sed -n 2p)"
 check "menu for two folders" "proj_$today.zip" "$("$fernstow" menu Alpha Beta | sed -n 2p | cut -f3 | xargs basename)"
 check "menu for the root" "0	프로젝트 백업 설정" "$("$fernstow" menu /)"
+
+# The summary counts links apart from files, and the bytes read are the files' own, not the
+# links' targets.
+mkdir Links
+printf 'hello\n' >Links/hello.txt
+ln -s "$work" Links/to-folder
+ln -s "a target named at length, which is no file's content" Links/dangling
+"$fernstow" here Links >/dev/null 2>"$work/err"; check "links: here exits 0" 0 $?
+check "links: the summary" "1 file, 2 links, 1 folder, 6 bytes read" "$(grep -o '^.* bytes read' "$work/err")"
 
 finish cli

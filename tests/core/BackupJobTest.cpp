@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <condition_variable>
@@ -392,6 +393,63 @@ TEST(BackupJob, TheUserInterfaceBreathesOnEveryProgressReport) {
   };
   Backup(t.Path("out.zip"), {t.Path("A")}, TestCfg(), carrier);
   EXPECT_GE(breaths, 6);
+}
+
+// A file that shrinks or grows while it is read: its size at opening, the number of threads
+// compressing ahead, and its size once changed, at the first progress of its reading.
+struct ChangeWhileRead {
+  const char* what;
+  std::size_t size;
+  unsigned threads;
+  std::size_t resized;
+};
+
+// Backs up a folder holding a file changed as `c` says, and checks what was stored and said.
+void CheckChangeWhileRead(const ChangeWhileRead& c) {
+  TempFolder t;
+  const std::string original = Noise(c.size, 7);
+  const std::string path = t.Write("A/changing.bin", original);
+  t.Write("A/still.txt", "still");
+  BackupJob job;
+  job.CompressThreads = c.threads;
+  std::atomic<bool> changed = false;
+  job.WhileReading = [&](const std::string& reading) {
+    if (reading != path || changed.exchange(true)) return;
+    if (c.resized < c.size) std::filesystem::resize_file(test::FsPath(path), c.resized);
+    else std::ofstream(test::FsPath(path), std::ios::binary | std::ios::app) << Noise(c.resized - c.size, 8);
+  };
+  const std::string zip = t.Path("out.zip");
+  job.SetJob(zip, t.Path(), {t.Path("A")}, TestCfg());
+  job.Run({});
+  ASSERT_TRUE(changed);
+  ASSERT_EQ(job.SkippedItems().size(), 1u);
+  EXPECT_EQ(job.SkippedItems()[0].path, path);
+  EXPECT_EQ(job.SkippedItems()[0].reason, SkipReason::ChangedWhileRead);
+  // What was read: all of the bytes that were there, and never past the size at opening.
+  const std::string stored = test::EntryData(test::ReadFile(zip)).at("A/changing.bin");
+  EXPECT_GE(stored.size(), std::min(c.size, c.resized));
+  EXPECT_LE(stored.size(), c.size);
+  EXPECT_TRUE(stored == original.substr(0, stored.size()));
+  EXPECT_EQ(Read(zip).entries.at("A/changing.bin"), Expected(stored));
+  EXPECT_EQ(job.Progress().bytesRead, stored.size() + 5);
+}
+
+// Such a file is stored as far as it was read, with the CRC and sizes of what was stored, and
+// reported; so by both ways of reading a file: ahead on a worker (small files), and at its turn,
+// whole or deflated in blocks (large files).
+TEST(BackupJob, AFileThatChangesWhileItIsReadIsStoredAsReadAndReported) {
+  const ChangeWhileRead cases[] = {
+      {"read ahead, shrunk", 400000, 2, 1000},
+      {"read ahead, grown", 400000, 2, 500000},
+      {"read at its turn, shrunk", 3 << 20, 0, 3 << 19},
+      {"read at its turn, grown", 3 << 20, 0, 4 << 20},
+      {"deflated in blocks, shrunk", 10 << 20, 0, 9 << 20},
+      {"deflated in blocks, grown", 10 << 20, 0, 11 << 20},
+  };
+  for (const ChangeWhileRead& c : cases) {
+    SCOPED_TRACE(c.what);
+    CheckChangeWhileRead(c);
+  }
 }
 
 TEST(BackupJob, AJobNestedInAnotherJobsBreathReadsItsOwnFiles) {
