@@ -78,8 +78,15 @@ bool IsTemporaryArchiveName(const std::string& name) {
   });
 }
 
+// A target already numbered (the menu names the next free one) is measured by its dated name.
 bool NameFitsNumbered(const std::string& path) {
-  return platform::NameFits(FolderPart(path), FileNamePart(path) + "-N");
+  const std::string name = FileNamePart(path), ext = Extension(name);
+  std::string dated = name.substr(0, name.size() - ext.size());
+  const std::size_t dash = dated.rfind('-');
+  if (dash != std::string::npos && dash + 1 < dated.size() &&
+      std::all_of(dated.begin() + dash + 1, dated.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    dated.resize(dash);
+  return platform::NameFits(FolderPart(path), dated + "-N" + ext);
 }
 
 }  // namespace fernstow

@@ -27,7 +27,7 @@ std::string FreeZipName(const std::string& path);
 inline constexpr char kTemporaryPrefix[] = ".fernstow-";
 inline constexpr char kTemporarySuffix[] = ".part";
 bool IsTemporaryArchiveName(const std::string& name);
-// Whether the archive's name, with room for a "-N" of the numbering, fits its file system.
+// Whether the archive's dated name, with room for a "-N" of the numbering, fits its file system.
 bool NameFitsNumbered(const std::string& path);
 
 }  // namespace fernstow

@@ -100,6 +100,8 @@ TEST(ArchiveNaming, NameFitsNumberedLeavesRoomForTheNumber) {
   EXPECT_TRUE(NameFitsNumbered(folder.Path(std::string(240, 'a') + dated)));
   EXPECT_FALSE(NameFitsNumbered(folder.Path(std::string(241, 'a') + dated)));
   EXPECT_TRUE(NameFitsNumbered(folder.Path("not/made/yet/" + std::string(240, 'a') + dated)));
+  EXPECT_TRUE(NameFitsNumbered(folder.Path(std::string(240, 'a') + "_20261212-1.zip")));
+  EXPECT_FALSE(NameFitsNumbered(folder.Path(std::string(241, 'a') + "_20261212-1.zip")));
 }
 
 }  // namespace
