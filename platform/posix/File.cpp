@@ -186,7 +186,7 @@ void File::RestrictToOwner() {
 FileId File::Id() const {
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return IdOf(st);
 }
 
 }  // namespace platform

@@ -118,7 +118,7 @@ std::optional<FileInfo> LookUp(const std::string& path) {
 std::optional<FileId> IdOf(const std::string& path) {
   struct stat st {};
   if (!StatAt(path, st, 0)) return std::nullopt;
-  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return IdOf(st);
 }
 
 std::optional<EntryKind> KindOf(const std::string& path) {

@@ -234,7 +234,7 @@ void File::RestrictToOwner() {}
 FileId File::Id() const {
   BY_HANDLE_FILE_INFORMATION data{};
   if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
-  return {data.dwVolumeSerialNumber, (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow};
+  return IdOf(data);
 }
 
 }  // namespace platform

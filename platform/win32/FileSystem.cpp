@@ -78,7 +78,7 @@ std::optional<FileId> IdOf(const std::string& path) {
   const HandleCloser file{OpenForAttributes(path)};
   BY_HANDLE_FILE_INFORMATION data{};
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &data)) return std::nullopt;
-  return FileId{data.dwVolumeSerialNumber, (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow};
+  return IdOf(data);
 }
 
 std::optional<EntryKind> KindOf(const std::string& path) {
@@ -160,8 +160,9 @@ void RemoveFile(const std::string& path) {
 
 // Opened to be deleted when closed, sharing no writing: a writer that holds the file refuses it.
 bool RemoveUnlocked(const std::string& path) {
-  const HandleCloser file{CreateFileW(SystemPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+  constexpr DWORD kFlags = FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT;
+  const HandleCloser file{
+      CreateFileW(SystemPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, kFlags, nullptr)};
   return file.handle != INVALID_HANDLE_VALUE;
 }
 

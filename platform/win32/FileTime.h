@@ -8,5 +8,8 @@ namespace platform {
 DateTime FromSystemTime(const SYSTEMTIME& t);
 // A file time (UTC) as local date and time.
 DateTime LocalFromFileTime(const FILETIME& utc);
+inline FileId IdOf(const BY_HANDLE_FILE_INFORMATION& data) {
+  return {data.dwVolumeSerialNumber, (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow};
+}
 
 }  // namespace platform
