@@ -108,6 +108,7 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
     if (!job.Written().empty()) std::printf("%s\n", Printable(job.Written()).c_str());
     std::fflush(stdout);
     PrintSkipped(job);
+    if (job.Progress().untried > 0) Tell(en::NeverTried(job.Progress().untried));
     Tell(error.what());
     return kFailure;
   }

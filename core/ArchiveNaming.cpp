@@ -68,17 +68,25 @@ std::string FreeZipName(const std::string& path) {
   return stem + "-" + std::to_string(number) + ext;
 }
 
-// A file name has at most 255 bytes: a long archive name is shortened in its pending form, at
-// the start of a character.
-std::string PendingPrefix(const std::string& path) {
-  constexpr std::size_t kLongest = 255 - 1 - 1 - 8 - (sizeof kPendingSuffix - 1);
-  std::string name = FileNamePart(path);
-  if (name.size() > kLongest) {
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
-  return FolderPart(path) + "." + name + ".";
+bool IsTemporaryArchiveName(const std::string& name) {
+  constexpr std::size_t kPrefix = sizeof kTemporaryPrefix - 1, kDigits = 8, kSuffix = sizeof kTemporarySuffix - 1;
+  if (name.size() != kPrefix + kDigits + kSuffix || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix))
+    return false;
+  return std::all_of(name.begin() + kPrefix, name.end() - kSuffix, [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+}
+
+// A target already numbered (the menu names the next free one) is measured by its dated name.
+bool NameFitsNumbered(const std::string& path) {
+  const std::string name = FileNamePart(path), ext = Extension(name);
+  std::string dated = name.substr(0, name.size() - ext.size());
+  const std::size_t dash = dated.rfind('-');
+  if (dash != std::string::npos && dash + 1 < dated.size() &&
+      std::all_of(dated.begin() + dash + 1, dated.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    dated.resize(dash);
+  return platform::NameFits(FolderPart(path), dated + "-N" + ext);
 }
 
 }  // namespace fernstow

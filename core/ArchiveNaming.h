@@ -20,10 +20,14 @@ std::string ArchiveName(const std::vector<std::string>& folders, const std::stri
 // neither taken nor below a number already used.
 std::string FreeZipName(const std::string& path);
 
-// While a backup writes its archive, the file is named by this prefix of the archive's path, eight
-// hexadecimal digits and kPendingSuffix: hidden where a leading dot hides, never matched by the
-// numbering of "NAME-*.zip", and one job's told apart from another's by the digits.
-inline constexpr char kPendingSuffix[] = ".part";
-std::string PendingPrefix(const std::string& path);
+// While a backup writes its archive, the file has a temporary name of one short length in the
+// archive's folder: kTemporaryPrefix, eight hexadecimal digits and kTemporarySuffix. Hidden where
+// a leading dot hides, never matched by the numbering of "NAME-*.zip", one job's told apart from
+// another's by the digits, and known as a temporary archive by its name alone.
+inline constexpr char kTemporaryPrefix[] = ".fernstow-";
+inline constexpr char kTemporarySuffix[] = ".part";
+bool IsTemporaryArchiveName(const std::string& name);
+// Whether the archive's dated name, with room for a "-N" of the numbering, fits its file system.
+bool NameFitsNumbered(const std::string& path);
 
 }  // namespace fernstow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ArchiveNaming.h"
 #include "Breather.h"
 #include "CollectFiles.h"
 #include "CompressAhead.h"
@@ -38,9 +39,41 @@ bool MakeTargetFolder(const std::string& zipFile, std::vector<JobNote>& notes) {
   return true;
 }
 
-void WriteEmptyArchive(TZipArc& arc, const std::string& path) {
-  TFileStream file(path, platform::OpenMode::ReadWrite);
-  arc.CreateZip(file);
+// An archive is never readable by more people than every selected folder.
+PendingArchive::Readers ReadersOf(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    const auto info = platform::LookUp(folder);
+    constexpr std::uint32_t kOthersEnter = 05;  // others may read and enter the folder
+    if (info && info->unixMode != 0 && (info->unixMode & kOthersEnter) != kOthersEnter)
+      return PendingArchive::Readers::OwnerOnly;
+  }
+  return PendingArchive::Readers::AsUsual;
+}
+
+// Whether a listed file is the archive being written, by its identity, through whatever path the
+// walk reached it. Only the files of a folder that is the archive's own are looked up one by one.
+class IsArchiveItself {
+ public:
+  IsArchiveItself(const std::string& archive, platform::FileId id)
+      : id_(id), folder_(platform::IdOf(FolderPart(archive))) {}
+  bool operator()(const std::string& path) {
+    const std::string folder = FolderPart(path);
+    if (folder != lastFolder_) lastFolder_ = folder, inArchiveFolder_ = platform::IdOf(folder) == folder_;
+    return inArchiveFolder_ && platform::IdOf(path) == id_;
+  }
+
+ private:
+  platform::FileId id_;
+  std::optional<platform::FileId> folder_;
+  std::string lastFolder_;
+  bool inArchiveFolder_ = false;
+};
+
+void StartArchive(TZipArc& arc, PendingArchive& pending) {
+  auto stream = std::make_unique<TFileStream>(pending.Writer());
+  arc.CreateZip(*stream);
+  stream->Seek(0);
+  arc.LoadFromStream(std::move(stream));
 }
 
 }  // namespace
@@ -153,6 +186,7 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
   for (std::size_t i = 0; i < files.Size(); ++i) {
     addFoldersBefore(i);
     progress_.taken = admitted.excluded + i;
+    progress_.untried = files.Size() - i - 1;
     const std::string name = EntryName(files.Path(i), nameStart);
     progress_.current = name;
     progress_.currentDone = 0, progress_.currentTotal = 0;
@@ -190,6 +224,24 @@ void BackupJob::Verify(TZipArc& arc, PendingArchive& pending) {
   }
 }
 
+// A temporary archive in the target's folder that no running backup holds was left by one that
+// ended before its time: it goes, and the user hears of it. A folder that cannot be listed keeps
+// what it holds; making the archive in it then says what is wrong.
+void BackupJob::RemoveStaleTemporaries() {
+  const std::string folder = FolderPart(zipFile_);
+  std::vector<std::string> found;
+  try {
+    platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+      if (entry.kind == platform::EntryKind::File && IsTemporaryArchiveName(entry.name))
+        found.push_back(JoinPath(folder, entry.name));
+    });
+  } catch (const platform::SystemError&) {
+    return;
+  }
+  for (const std::string& path : found)
+    if (platform::RemoveUnlocked(path)) notes_.push_back({NoteKind::RemovedStaleTemporary, path});
+}
+
 // Closes the archive and gives it its name, also after an error, unless it could not be
 // completed; entries the archive had to give up are reported.
 void BackupJob::Finish(TZipArc& arc, PendingArchive& pending) {
@@ -202,6 +254,7 @@ void BackupJob::Finish(TZipArc& arc, PendingArchive& pending) {
   written_ = pending.Path();  // where the archive stays when it cannot take its name
   pending.Keep();
   written_ = pending.Path();
+  if (written_ != zipFile_) notes_.push_back({NoteKind::TookNextName, written_});
 }
 
 JobOutcome BackupJob::Run(const JobCarrier& carrier) {
@@ -211,37 +264,42 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   notes_.clear();
   written_.clear();
   // A backup that cannot be written says so: the user must not think it was made.
-  if (!MakeTargetFolder(zipFile_, notes_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));
+  if (!NameFitsNumbered(zipFile_)) throw JobError(en::ArchiveNameTooLong(zipFile_));
+  if (!MakeTargetFolder(zipFile_, notes_)) throw JobError(en::CannotMakeTargetFolder(zipFile_, notes_));
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
     throw JobError(en::BaseFolderMissing(baseDir_ + platform::kSeparator));
-  PendingArchive pending(zipFile_);
+  RemoveStaleTemporaries();
+  PendingArchive pending(zipFile_, ReadersOf(folders_));
   Breather breather([this, &carrier] {
     if (carrier.breathe) carrier.breathe(progress_);
   });
   FileList listed = Collect(breather);
-  // An archive written inside a selected folder does not hold itself.
-  listed.DropIf([&](const std::string& path) { return SamePath(path, pending.Path()); });
+  // Nothing of a backup's own goes into an archive: neither this one, wherever the walk met it,
+  // nor the temporary archive of another backup.
+  IsArchiveItself isArchive(pending.Path(), pending.Id());
+  listed.DropIf([&](const std::string& path) { return IsTemporaryArchiveName(FileNamePart(path)) || isArchive(path); });
   progress_.listed = listed.Size();
   const Admitted admitted = Admit(std::move(listed));
 
   TZipArc arc;
   arc.ReplaceSameName = false;  // a new archive: every file is an entry of its own
-  WriteEmptyArchive(arc, pending.Path());
+  StartArchive(arc, pending);
   Report(arc, carrier, breather);
-  arc.Open(pending.Path());
-  if (!arc.IsZipFile()) throw JobError(en::NewArchiveUnreadable(pending.Path()));
+  if (!arc.IsZipFile()) throw JobError(en::NewArchiveUnreadable(zipFile_));
   try {
     AddAll(arc, admitted, breather);
   } catch (const JobCancelled&) {
     arc.Close();  // stopped on purpose: the pending file goes, and no archive is left
     throw;
-  } catch (...) {
+  } catch (const std::exception& error) {
     try {
       Finish(arc, pending);
     } catch (const platform::SystemError&) {
       // The error that stopped the job is the one reported; Written() says where the archive is.
       // An archive that does not read back is told of instead: it took no name.
     }
+    // The error names the archive the user asked for; one that took another name says which.
+    if (!written_.empty() && written_ != zipFile_) throw JobError(en::KeptAs(error.what(), written_));
     throw;
   }
   Finish(arc, pending);

@@ -29,6 +29,8 @@ struct JobProgress {
   std::size_t stored = 0;            // files and links stored
   std::size_t links = 0;             // of them, links
   std::size_t entries = 0;           // entries in the archive, folder entries included
+  std::size_t untried = 0;           // admitted files not yet taken in turn: at the end, those an
+                                     // error stopped the job before
   std::uint64_t bytesRead = 0;       // bytes of the files stored, links' targets aside
   std::uint64_t bytesWritten = 0;    // the archive's size after the last stored file
   std::string current;               // the name of the file being added
@@ -58,15 +60,17 @@ class BackupJob {
   void SetJob(const std::string& zipFile, const std::string& baseDir, const std::vector<std::string>& folders,
               const TCfg& cfg);
 
-  // Runs the job to its end. The archive is written under a pending name beside the target and
-  // takes the target's name when done. A base folder that is not there stops the job with an
-  // exception before anything is written; a file that cannot be read or an archive that cannot
-  // be written stops it with an exception, and the target then holds every entry stored before.
+  // Runs the job to its end. The archive is written under a temporary name beside the target and
+  // takes the target's name when done, or the next free number when a file has that name. A base
+  // folder that is not there, or a target whose name the file system cannot hold, stops the job
+  // with an exception before anything is written; a file that cannot be read or an archive that
+  // cannot be written stops it with an exception, and the archive then holds every entry stored
+  // before.
   // With the Verify setting the archive is read back before it takes the target's name; one that
   // does not read back as written never takes it, and stops the job with an exception.
   JobOutcome Run(const JobCarrier& carrier);
-  // Where the job left its archive: the target, or the pending file when that could not take the
-  // target's name; empty when it left none.
+  // Where the job left its archive: the name it took, or the temporary file when it could take
+  // none; empty when it left none.
   const std::string& Written() const { return written_; }
 
   const std::string& ZipFile() const { return zipFile_; }
@@ -103,6 +107,7 @@ class BackupJob {
   std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const FileList& files, std::size_t index,
                                             const std::string& name, const TPreparedData* prepared);
   void Verify(TZipArc& arc, PendingArchive& pending);
+  void RemoveStaleTemporaries();
   void Finish(TZipArc& arc, PendingArchive& pending);
 
   std::string zipFile_;

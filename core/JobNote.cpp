@@ -11,6 +11,7 @@ std::string Describe(const JobNote& note, Language language) {
   switch (note.kind) {
     case NoteKind::MadeBackupFolder: what = korean ? ko::kNoteMadeFolder : en::kNoteMadeFolder; break;
     case NoteKind::RemovedStaleTemporary: what = korean ? ko::kNoteRemovedStale : en::kNoteRemovedStale; break;
+    case NoteKind::TookNextName: what = korean ? ko::kNoteTookNextName : en::kNoteTookNextName; break;
   }
   return std::string(what) + ": " + note.path;
 }

@@ -9,6 +9,7 @@ namespace fernstow {
 enum class NoteKind {
   MadeBackupFolder,       // the folder the archive goes into was not there, and was made
   RemovedStaleTemporary,  // a temporary archive that no running backup holds was removed
+  TookNextName,           // a file had the archive's name by its end: it took this one
 };
 
 struct JobNote {

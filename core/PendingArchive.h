@@ -1,10 +1,11 @@
 #pragma once
-// A new archive written under a name of its own beside its final name, so that the final name
-// never holds a half-written file. Keep gives it the final name: replacing a file that had that
-// name when the archive was begun, as the name was chosen for it; but never one that came while
-// it was written, such as another backup's of the same name, for which it takes the next free
-// number instead. Not kept, the file is removed when the object goes.
+// A new archive written under a temporary name in the folder of its final name (ArchiveNaming.h),
+// held while it is written, so that no other writer opens it and no other backup takes it for
+// one left behind. Keep flushes it and gives it the final name, or when a file has that name the
+// next free number: it never replaces a file. Not kept, the file is removed when the object goes.
 #include <string>
+
+#include "platform/File.h"
 
 namespace fernstow {
 
@@ -12,14 +13,19 @@ inline constexpr char kUnverifiedSuffix[] = ".unverified";
 
 class PendingArchive {
  public:
-  // Creates the empty file; throws SystemError when it cannot be made.
-  explicit PendingArchive(std::string finalPath);
+  enum class Readers { AsUsual, OwnerOnly };
+
+  // Creates the empty file; throws SystemError naming the final path when it cannot be made.
+  PendingArchive(std::string finalPath, Readers readers);
   ~PendingArchive();
   PendingArchive(const PendingArchive&) = delete;
   PendingArchive& operator=(const PendingArchive&) = delete;
 
-  // Where the archive is: its pending name, or once kept its final one.
+  // Where the archive is: its temporary name, or once kept its final one.
   const std::string& Path() const { return path_; }
+  platform::FileId Id() const { return file_.Id(); }
+  // Another handle to write the archive through; its failures name the final path.
+  platform::File Writer() const { return file_.Duplicate(); }
   // Throws SystemError when no final name can be given; the file then stays as it is.
   void Keep();
   // Gives the archive the final name with kUnverifiedSuffix behind it, and "-2", "-3"... when
@@ -30,7 +36,7 @@ class PendingArchive {
  private:
   std::string finalPath_;
   std::string path_;
-  bool replace_;  // the final name was taken when the archive was begun
+  platform::File file_;  // held until the object goes
   bool kept_ = false;
 };
 

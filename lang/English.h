@@ -121,6 +121,14 @@ inline constexpr char kSkippedVanished[] = "skipped, gone before its turn";
 inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
 inline constexpr char kNoteMadeFolder[] = "made the folder, which was not there";
 inline constexpr char kNoteRemovedStale[] = "removed a temporary archive that no backup was writing";
+inline constexpr char kNoteTookNextName[] = "its name was taken meanwhile; the archive took the next";
+inline std::string NeverTried(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " file was" : " files were") + " never tried";
+}
+inline std::string CannotCreate(const std::string& path) { return "Cannot create " + Quoted(path); }
+inline std::string ArchiveNameTooLong(const std::string& path) {
+  return "The name of " + Quoted(path) + " is too long for its file system: nothing was written";
+}
 
 // The word lists' text reader; its programming errors name the unit that holds it, uZip.
 inline std::string NotAnInteger(const std::string& token) { return "'" + token + "' is not a valid integer value"; }

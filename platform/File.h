@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "FileSystem.h"
 
@@ -14,6 +15,9 @@ enum class OpenMode {
   ReadWrite,  // existing file, reading and writing
   Create,     // new or emptied file, reading and writing
   CreateNew,  // a new file that must not exist yet, reading and writing
+  CreateLocked,  // as CreateNew, and held while open: no other writer opens it, RemoveUnlocked
+                 // leaves it (an exclusive flock on Linux; on Windows shared for reading only,
+                 // and hidden)
   Temporary,  // a new file of its own name in the folder given (empty: the system's temporary
               // folder), reading and writing, removed when closed
 };
@@ -41,8 +45,19 @@ class File {
   FileInfo Info() const;
   // Waits until what was written is on the disk.
   void Sync();
+  // Another handle to the same open file: one position, and a CreateLocked file stays held while
+  // either is open.
+  File Duplicate() const;
+  // Names the file as `name` in the messages of its failures from here on.
+  void ShowAs(const std::string& name) { path_ = name; }
+  // Shows or hides the file where the system hides by an attribute (Windows); elsewhere nothing.
+  void SetHidden(bool hidden);
+  // Lets no one but the owner read or write the file from here on (Linux); elsewhere nothing.
+  void RestrictToOwner();
+  FileId Id() const;
 
  private:
+  File(std::intptr_t handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   void Release() noexcept;
   std::intptr_t handle_;
   std::string path_;
@@ -52,8 +67,9 @@ class File {
 std::optional<File> OpenToRead(const std::string& path);
 
 // A new file named `prefix`, eight hexadecimal digits of its own, and `suffix`, made so that no
-// other opener can have it; `path` receives its name.
-File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path);
+// other opener can have it; `path` receives its name. `mode` is CreateNew or CreateLocked.
+File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path,
+                      OpenMode mode = OpenMode::CreateNew);
 
 // Replaces the contents of the file at `path`, or of the file its links lead to, in one step:
 // a fresh copy with the old file's permissions takes its place, so a failure leaves the old

@@ -16,7 +16,7 @@ std::optional<File> OpenToRead(const std::string& path) {
   }
 }
 
-File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path) {
+File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path, OpenMode mode) {
   constexpr int kTries = 100;
   std::random_device seed;
   std::mt19937 random(seed());
@@ -25,7 +25,7 @@ File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std:
     std::snprintf(number, sizeof number, "%08x", static_cast<unsigned>(random()));
     path = prefix + number + suffix;
     try {
-      return File(path, OpenMode::CreateNew);
+      return File(path, mode);
     } catch (const SystemError&) {
       // Another file of the same number: try another. Any other failure would repeat.
       if (attempt == kTries || !LookUp(path)) throw;

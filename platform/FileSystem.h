@@ -41,8 +41,18 @@ struct DirEntry {
   EntryKind kind = EntryKind::File;
 };
 
+// What tells one file from every other on the machine, whatever path reaches it: the device and
+// the inode on Linux, the volume and the file index on Windows.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+
 // Looks a file or folder up, following links; nullopt when it or a link's target is absent.
 std::optional<FileInfo> LookUp(const std::string& path);
+// The identity of what `path` leads to, through its links; nullopt when nothing is there.
+std::optional<FileId> IdOf(const std::string& path);
 // What `path` itself is, as a folder listing would say; nullopt when nothing is there.
 std::optional<EntryKind> KindOf(const std::string& path);
 
@@ -71,8 +81,17 @@ bool CreateFolders(const std::string& path);
 // Replaces `to` by `from` in one step.
 void MoveFileOver(const std::string& from, const std::string& to);
 // Gives `from` the name `to` in one step unless something has that name already: false then.
+// The new name is on the disk when it returns (the folder flushed on Linux, a write-through move
+// on Windows); the file's own data is the caller's to flush first.
 bool MoveFileIfFree(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
+// Removes the file at `path` unless a writer holds it open as OpenMode::CreateLocked: false then,
+// and when it is gone already.
+bool RemoveUnlocked(const std::string& path);
+// Whether a file named `name` can be made in `folder`, or where that is not made yet in the
+// nearest folder above it, as far as the length of the name goes: at most the file system's
+// longest name in bytes on Linux, 255 UTF-16 units on Windows.
+bool NameFits(const std::string& folder, const std::string& name);
 
 // The full form of a path given relative to the process's starting folder.
 std::string FullPath(const std::string& path);

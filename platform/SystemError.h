@@ -26,6 +26,10 @@ class SystemError : public fernstow::Error {
   ErrorKind kind_;
 };
 
+// The system's own words for the error `code` (an errno, or a Windows error code), for a message
+// that names another file than the call did.
+std::string SystemReason(int code);
+
 // Throws SystemError for the calling thread's last error (errno or GetLastError), naming `what`.
 [[noreturn]] void ThrowLastError(const std::string& what);
 // The same, for a failure to open or read a file: of kind Unreadable where the fault lies with the

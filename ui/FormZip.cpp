@@ -178,6 +178,7 @@ void TFormZip::Report(const std::string& error) {
   if (!skipped.empty()) line(ko::kSkippedItems);
   for (std::size_t i = 0; i < skipped.size() && i < kMostSkippedShown; ++i) line(Describe(skipped[i], Language::Korean));
   if (skipped.size() > kMostSkippedShown) line(ko::MoreSkipped(skipped.size() - kMostSkippedShown));
+  if (!error.empty() && job_.Progress().untried > 0) line(ko::NeverTried(job_.Progress().untried));
   if (!list.empty()) ShowNotice(window_, list);
 }
 

@@ -1,6 +1,7 @@
 #include "../File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,7 +26,8 @@ int Flags(OpenMode mode) {
     case OpenMode::ReadWrite: return O_RDWR;
     case OpenMode::Create: return O_RDWR | O_CREAT | O_TRUNC;
     case OpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
-    case OpenMode::Temporary: break;  // made by OpenTemporary
+    case OpenMode::CreateLocked:
+    case OpenMode::Temporary: break;  // made by OpenLocked and OpenTemporary
   }
   return O_RDONLY;
 }
@@ -49,10 +51,41 @@ int OpenPath(const std::string& path, int flags, mode_t mode) {
   return ::openat(at.Dir(), at.Name(), (flags | kAlways) & ~O_NONBLOCK, mode);
 }
 
+// Whether `path` still names the file open as `fd`.
+bool StillNamed(const std::string& path, int fd) {
+  PathAt at(path);
+  struct stat held {}, named {};
+  return at.Ok() && ::fstat(fd, &held) == 0 && ::fstatat(at.Dir(), at.Name(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// A new file, locked from just after its making. A remover that found it unlocked in between
+// holds the lock and removes it: the name is then made again, or when taken meanwhile refused
+// as existing.
+int OpenLocked(const std::string& path) {
+  constexpr int kTries = 100;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const int fd = OpenPath(path, O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(path, fd)) return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int Open(const std::string& path, OpenMode mode, std::string& shown) {
+  switch (mode) {
+    case OpenMode::Temporary: return OpenTemporary(path, shown);
+    case OpenMode::CreateLocked: return OpenLocked(path);
+    default: return OpenPath(path, Flags(mode), 0666);
+  }
+}
+
 }  // namespace
 
 File::File(const std::string& path, OpenMode mode) : handle_(-1), path_(path) {
-  handle_ = mode == OpenMode::Temporary ? OpenTemporary(path, path_) : OpenPath(path, Flags(mode), 0666);
+  handle_ = Open(path, mode, path_);
   if (handle_ < 0) (mode == OpenMode::Read ? ThrowReadError : ThrowLastError)(fernstow::en::CannotOpen(path_));
   struct stat st {};
   if (::fstat(static_cast<int>(handle_), &st) != 0) {
@@ -135,6 +168,25 @@ FileInfo File::Info() const {
 
 void File::Sync() {
   if (::fsync(static_cast<int>(handle_)) != 0) ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+File File::Duplicate() const {
+  const int fd = ::fcntl(static_cast<int>(handle_), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) ThrowLastError(fernstow::en::CannotOpen(path_));
+  return File(fd, path_);
+}
+
+// A leading dot hides a file here.
+void File::SetHidden(bool) {}
+
+void File::RestrictToOwner() {
+  if (::fchmod(static_cast<int>(handle_), 0600) != 0) ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+FileId File::Id() const {
+  struct stat st {};
+  if (::fstat(static_cast<int>(handle_), &st) != 0) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
+  return IdOf(st);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <stdio.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -62,6 +63,35 @@ bool StatAt(const std::string& path, struct stat& st, int flags) {
   return at.Ok() && ::fstatat(at.Dir(), at.Name(), &st, flags) == 0;
 }
 
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The folder that holds `path`: "/" for a name in the root.
+std::string Holder(const std::string& path) {
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const auto cut = folder.rfind('/');
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? "/" : folder.substr(0, cut);
+}
+
+// Opens a folder to flush it or to ask of its file system.
+int OpenFolder(const std::string& folder, int flags) {
+  PathAt at(folder);
+  return at.Ok() ? ::openat(at.Dir(), at.Name(), flags | O_DIRECTORY | O_CLOEXEC) : -1;
+}
+
+// A new name is on the disk once its folder is: a file system that cannot flush a folder says so
+// with EINVAL, and keeps its names another way.
+void SyncFolder(const std::string& folder) {
+  const FdCloser dir{OpenFolder(folder, O_RDONLY)};
+  if (dir.fd < 0 || (::fsync(dir.fd) != 0 && errno != EINVAL)) ThrowLastError(fernstow::en::CannotWrite(folder));
+}
+
 }  // namespace
 
 DateTime LocalDateTime(std::time_t t) {
@@ -84,6 +114,12 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   struct stat st {};
   if (!StatAt(path, st, 0)) return std::nullopt;
   return InfoOf(st);
+}
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat st {};
+  if (!StatAt(path, st, 0)) return std::nullopt;
+  return IdOf(st);
 }
 
 std::optional<EntryKind> KindOf(const std::string& path) {
@@ -155,7 +191,10 @@ void MoveFileOver(const std::string& from, const std::string& to) {
     ThrowLastError(fernstow::en::CannotReplace(to));
 }
 
-bool MoveFileIfFree(const std::string& from, const std::string& to) {
+namespace {
+
+// False when `to` exists.
+bool RenameIfFree(const std::string& from, const std::string& to) {
   PathAt source(from), target(to);
   if (source.Ok() && target.Ok()) {
     if (::renameat2(source.Dir(), source.Name(), target.Dir(), target.Name(), RENAME_NOREPLACE) == 0) return true;
@@ -170,10 +209,41 @@ bool MoveFileIfFree(const std::string& from, const std::string& to) {
   ThrowLastError(fernstow::en::CannotRename(from, to));
 }
 
+}  // namespace
+
+bool MoveFileIfFree(const std::string& from, const std::string& to) {
+  if (!RenameIfFree(from, to)) return false;
+  SyncFolder(Holder(to));
+  return true;
+}
+
 void RemoveFile(const std::string& path) {
   PathAt at(path);
   if ((!at.Ok() || ::unlinkat(at.Dir(), at.Name(), 0) != 0) && errno != ENOENT)
     ThrowLastError(fernstow::en::CannotDelete(path));
+}
+
+// A remover holds the lock while it makes sure that the name is still the file's and removes it,
+// so a writer that locks the file after it finds the name gone (see OpenLocked).
+bool RemoveUnlocked(const std::string& path) {
+  PathAt at(path);
+  if (!at.Ok()) return false;
+  const FdCloser file{::openat(at.Dir(), at.Name(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  struct stat held {}, named {};
+  return file.fd >= 0 && ::flock(file.fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(file.fd, &held) == 0 &&
+         S_ISREG(held.st_mode) && ::fstatat(at.Dir(), at.Name(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::unlinkat(at.Dir(), at.Name(), 0) == 0;
+}
+
+// The first folder on the way up that is there answers for the file system.
+bool NameFits(const std::string& folder, const std::string& name) {
+  long longest = -1;
+  for (std::string at = folder.empty() ? "." : folder;; at = Holder(at)) {
+    const FdCloser dir{OpenFolder(at, O_PATH)};
+    if (dir.fd >= 0) longest = ::fpathconf(dir.fd, _PC_NAME_MAX);
+    if (dir.fd >= 0 || errno != ENOENT || at == "/" || at == ".") break;
+  }
+  return name.size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
 
 // Like the Windows call it stands in for: joined to the starting folder, "." and ".." resolved

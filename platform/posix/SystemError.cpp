@@ -23,15 +23,17 @@ bool IsTheFilesFault(int code) {
 
 }  // namespace
 
+std::string SystemReason(int code) { return std::strerror(code); }
+
 void ThrowLastError(const std::string& what) {
   const int code = errno;
-  throw SystemError(what + ": " + std::strerror(code), code, KindOf(code));
+  throw SystemError(what + ": " + SystemReason(code), code, KindOf(code));
 }
 
 void ThrowReadError(const std::string& what) {
   const int code = errno;
   const ErrorKind kind = IsTheFilesFault(code) ? ErrorKind::Unreadable : KindOf(code);
-  throw SystemError(what + ": " + std::strerror(code), code, kind);
+  throw SystemError(what + ": " + SystemReason(code), code, kind);
 }
 
 void ThrowNotAFile(const std::string& path) {

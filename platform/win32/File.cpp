@@ -28,8 +28,24 @@ std::string NewTemporaryName(const std::string& folder) {
 DWORD Disposition(OpenMode mode) {
   switch (mode) {
     case OpenMode::Create: return CREATE_ALWAYS;
-    case OpenMode::CreateNew: return CREATE_NEW;
+    case OpenMode::CreateNew:
+    case OpenMode::CreateLocked: return CREATE_NEW;
     default: return OPEN_EXISTING;
+  }
+}
+
+// A held file is shared with readers alone, and with the mover, which needs to delete its name:
+// RemoveUnlocked, which shares no writing, cannot open it while it is held.
+DWORD Sharing(OpenMode mode) {
+  if (mode == OpenMode::CreateLocked) return FILE_SHARE_READ | FILE_SHARE_DELETE;
+  return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+}
+
+DWORD Attributes(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Temporary: return FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
+    case OpenMode::CreateLocked: return FILE_ATTRIBUTE_HIDDEN;
+    default: return FILE_ATTRIBUTE_NORMAL;
   }
 }
 
@@ -39,11 +55,9 @@ File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path)
   const bool temporary = mode == OpenMode::Temporary;
   if (temporary) path_ = NewTemporaryName(path);
   const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const DWORD flags = temporary ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL;
   HANDLE h = path_.empty() ? INVALID_HANDLE_VALUE
-                           : CreateFileW(SystemPath(path_).c_str(), access,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         Disposition(mode), flags, nullptr);
+                           : CreateFileW(SystemPath(path_).c_str(), access, Sharing(mode), nullptr,
+                                         Disposition(mode), Attributes(mode), nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (temporary && !path_.empty()) DeleteFileW(SystemPath(path_).c_str());
@@ -197,6 +211,31 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
 void File::Sync() {
   if (!FlushFileBuffers(H(handle_))) ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+File File::Duplicate() const {
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (!DuplicateHandle(GetCurrentProcess(), H(handle_), GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    ThrowLastError(fernstow::en::CannotOpen(path_));
+  return File(reinterpret_cast<std::intptr_t>(copy), path_);
+}
+
+void File::SetHidden(bool hidden) {
+  FILE_BASIC_INFO basic{};  // times of 0 are left as they are
+  basic.FileAttributes = Info().attributes & ~FILE_ATTRIBUTE_HIDDEN;
+  if (hidden) basic.FileAttributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  if (!SetFileInformationByHandle(H(handle_), FileBasicInfo, &basic, sizeof basic))
+    ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+// Who may read a new file is the folder's to say, by the permissions it hands down.
+void File::RestrictToOwner() {}
+
+FileId File::Id() const {
+  BY_HANDLE_FILE_INFORMATION data{};
+  if (!GetFileInformationByHandle(H(handle_), &data)) ThrowLastError(fernstow::en::CannotReadAttributes(path_));
+  return IdOf(data);
 }
 
 }  // namespace platform

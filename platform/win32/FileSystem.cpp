@@ -75,6 +75,13 @@ std::optional<FileInfo> LookUp(const std::string& path) {
   return info;
 }
 
+std::optional<FileId> IdOf(const std::string& path) {
+  const HandleCloser file{OpenForAttributes(path)};
+  BY_HANDLE_FILE_INFORMATION data{};
+  if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &data)) return std::nullopt;
+  return IdOf(data);
+}
+
 std::optional<EntryKind> KindOf(const std::string& path) {
   WIN32_FIND_DATAW data{};
   const HANDLE h = FindFirstFileExW(SystemPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
@@ -145,11 +152,24 @@ bool Move(const std::string& from, const std::string& to, DWORD flags) {
 
 void MoveFileOver(const std::string& from, const std::string& to) { Move(from, to, MOVEFILE_REPLACE_EXISTING); }
 
-bool MoveFileIfFree(const std::string& from, const std::string& to) { return Move(from, to, 0); }
+bool MoveFileIfFree(const std::string& from, const std::string& to) { return Move(from, to, MOVEFILE_WRITE_THROUGH); }
 
 void RemoveFile(const std::string& path) {
   if (!DeleteFileW(SystemPath(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
     ThrowLastError(fernstow::en::CannotDelete(path));
+}
+
+// Opened to be deleted when closed, sharing no writing: a writer that holds the file refuses it.
+bool RemoveUnlocked(const std::string& path) {
+  constexpr DWORD kFlags = FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT;
+  const HandleCloser file{
+      CreateFileW(SystemPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, kFlags, nullptr)};
+  return file.handle != INVALID_HANDLE_VALUE;
+}
+
+bool NameFits(const std::string&, const std::string& name) {
+  constexpr std::size_t kLongestName = 255;  // UTF-16 units, on every file system Windows writes
+  return Wide(name).size() <= kLongestName;
 }
 
 std::string FullPath(const std::string& path) {

@@ -28,20 +28,24 @@ bool IsTheFilesFault(DWORD code) {
 }
 
 [[noreturn]] void Throw(const std::string& what, DWORD code, ErrorKind kind) {
+  throw SystemError(what + ": " + SystemReason(static_cast<int>(code)), static_cast<int>(code), kind);
+}
+
+}  // namespace
+
+std::string SystemReason(int code) {
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+                 nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = text ? text : L"";
   LocalFree(text);
   // Without its closing full stop, the system's text reads well inside a longer message too.
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
                               message.back() == L'.'))
     message.pop_back();
-  if (message.empty()) message = Wide(fernstow::en::SystemErrorNumber(code));
-  throw SystemError(what + ": " + Narrow(message), static_cast<int>(code), kind);
+  if (message.empty()) return fernstow::en::SystemErrorNumber(static_cast<DWORD>(code));
+  return Narrow(message);
 }
-
-}  // namespace
 
 void ThrowLastError(const std::string& what) {
   const DWORD code = GetLastError();

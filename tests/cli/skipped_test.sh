@@ -50,12 +50,15 @@ mkdir Big
 for i in 1 2 3 4 5 6; do head -c 8000000 /dev/urandom >"Big/part$i.bin"; done
 "$fernstow" here --quiet Big >/dev/null 2>&1 &
 pid=$!
-for _ in $(seq 1 200); do compgen -G ".Big_$today.zip.*.part" >/dev/null && break; sleep 0.05; done
+for _ in $(seq 1 200); do compgen -G ".fernstow-*.part" >/dev/null && break; sleep 0.05; done
 kill -9 $pid 2>/dev/null
 wait $pid 2>/dev/null
 [ ! -e "Big_$today.zip" ]; check "killed: nothing under the dated name" 0 $?
-"$fernstow" here --quiet Big >"$work/out"; check "killed: the next backup takes the plain name" "$tree/Big_$today.zip" "$(cat "$work/out")"
-rm -f ".Big_$today.zip."*.part Big_*.zip
+"$fernstow" here --quiet Big >"$work/out" 2>"$work/err"; check "killed: the next backup takes the plain name" "$tree/Big_$today.zip" "$(cat "$work/out")"
+check "killed: the next backup removes the temporary file" "" "$(compgen -G ".fernstow-*")"
+grep -q "^fernstow: removed a temporary archive that no backup was writing: $tree/.fernstow-[0-9a-f]\{8\}.part$" "$work/err"
+check "killed: and says so" 0 $?
+rm -f Big_*.zip
 
 # Interrupted (Ctrl-C, or asked to end), a backup stops in order: no archive, no pending file.
 # Job control gives the background job its own process group, in which Ctrl-C is not ignored.
@@ -63,7 +66,7 @@ set -m
 for signal in INT TERM; do
   "$fernstow" here --quiet Big >/dev/null 2>"$work/err" &
   pid=$!
-  for _ in $(seq 1 200); do compgen -G ".Big_$today.zip.*.part" >/dev/null && break; sleep 0.05; done
+  for _ in $(seq 1 200); do compgen -G ".fernstow-*.part" >/dev/null && break; sleep 0.05; done
   kill -$signal $pid
   wait $pid; check "interrupted by SIG$signal: status 130" 130 $?
   check "interrupted by SIG$signal: nothing left" "" "$(compgen -G "*Big_$today*")"
@@ -73,7 +76,7 @@ set +m
 # A signal ignored when the command began (nohup) stays ignored: the backup goes on to its end.
 (trap '' HUP; exec "$fernstow" here --quiet Big >/dev/null 2>&1) &
 pid=$!
-for _ in $(seq 1 200); do compgen -G ".Big_$today.zip.*.part" >/dev/null && break; sleep 0.05; done
+for _ in $(seq 1 200); do compgen -G ".fernstow-*.part" >/dev/null && break; sleep 0.05; done
 kill -HUP $pid
 wait $pid; check "nohup: an ignored hangup is ignored" 0 $?
 check "nohup: the archive is there" "Big_$today.zip" "$(compgen -G "Big_$today*")"
@@ -102,6 +105,9 @@ if mount -t tmpfs -o size=1m tmpfs "$tree/small" 2>/dev/null; then
   XDG_CONFIG_HOME=$work/config "$fernstow" settings BackupDir="$tree/small" >/dev/null
   "$fernstow" backup --quiet Full >"$work/out" 2>"$work/err"; check "full disk: the backup fails" 1 $?
   grep -q 'No space left on device' "$work/err"; check "full disk: the system's message is shown" 0 $?
+  grep -q "\"$tree/small/Full_$today.zip\": No space left" "$work/err"; check "full disk: the error names the archive" 0 $?
+  grep -q 'fernstow-' "$work/err"; check "full disk: and never the temporary file" 1 $?
+  grep -q '^fernstow: [1-7] files\? w[ae][rs]e\? never tried$' "$work/err"; check "full disk: the files never tried are counted" 0 $?
   unzip -tqq "$tree/small/Full_$today.zip" >/dev/null; check "full disk: unzip -t accepts what was written" 0 $?
   check "full disk: no temporary file is left" "" "$(ls -A "$tree/small" | grep -v "^Full_$today.zip$")"
   umount "$tree/small"

@@ -79,5 +79,30 @@ TEST(ArchiveNaming, FreeZipNameNeverGivesANameThatIsTaken) {
   }
 }
 
+// One pattern, of one length, tells a temporary archive; nothing else is taken for one.
+TEST(ArchiveNaming, TemporaryArchiveNames) {
+  const struct {
+    std::string name;
+    bool temporary;
+  } cases[] = {
+      {".fernstow-0123abcd.part", true},  {".fernstow-ffffffff.part", true},  {".fernstow-0123ABCD.part", false},
+      {".fernstow-0123abc.part", false},  {".fernstow-0123abcde.part", false}, {".fernstow-0123abcg.part", false},
+      {"fernstow-0123abcd.part", false},  {".fernstow-0123abcd.zip", false},  {".A_20261212.zip.0123abcd.part", false},
+      {".fernstow-0123abcd.part.zip", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsTemporaryArchiveName(c.name), c.temporary) << c.name;
+}
+
+// The dated name and room for "-N" must fit in the folder's file system: 255 bytes here.
+TEST(ArchiveNaming, NameFitsNumberedLeavesRoomForTheNumber) {
+  TempFolder folder;
+  const std::string dated = "_20261212.zip";
+  EXPECT_TRUE(NameFitsNumbered(folder.Path(std::string(240, 'a') + dated)));
+  EXPECT_FALSE(NameFitsNumbered(folder.Path(std::string(241, 'a') + dated)));
+  EXPECT_TRUE(NameFitsNumbered(folder.Path("not/made/yet/" + std::string(240, 'a') + dated)));
+  EXPECT_TRUE(NameFitsNumbered(folder.Path(std::string(240, 'a') + "_20261212-1.zip")));
+  EXPECT_FALSE(NameFitsNumbered(folder.Path(std::string(241, 'a') + "_20261212-1.zip")));
+}
+
 }  // namespace
 }  // namespace fernstow

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/PendingArchive.h"
 #include "text/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
@@ -239,7 +240,9 @@ TEST(BackupJob, TheRulesDecideWhatGoesIn) {
   EXPECT_EQ(log, logged);
 }
 
-TEST(BackupJob, TheTargetFolderIsMadeAndAnOldArchiveReplaced) {
+// An archive never replaces a file: one that has the target's name stays, and the new archive
+// takes the next number.
+TEST(BackupJob, TheTargetFolderIsMadeAndAnOldArchiveKept) {
   TempFolder t;
   t.Write("A/a.txt", "a");
   const std::string zip = t.Path("new/deeper/A.zip");
@@ -247,7 +250,8 @@ TEST(BackupJob, TheTargetFolderIsMadeAndAnOldArchiveReplaced) {
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
   t.Write("B/b.txt", "b");
   EXPECT_EQ(Backup(zip, {t.Path("B")}).outcome, JobOutcome::Written);
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"B/", "B/b.txt"}));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+  EXPECT_EQ(Names(t.Path("new/deeper/A-1.zip")), (std::vector<std::string>{"B/", "B/b.txt"}));
 }
 
 TEST(BackupJob, ATargetFolderThatCannotBeMadeStopsTheJobBeforeAnythingIsWritten) {
@@ -266,15 +270,17 @@ TEST(BackupJob, NamesStartAtTheDeepestFolderHoldingTheSelection) {
   t.Write("p/two/X/a.txt", "two");
   t.Write("p/two/X/sub/b.txt", "sub");
   t.Write("p/two/Y/c.txt", "why");
-  const std::string zip = t.Path("out.zip");
+  std::string zip = t.Path("out.zip");
   Backup(zip, {t.Path("p/one/X"), t.Path("p/two/X")});
   const Contents got = Read(zip);
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"one/", "one/X/", "one/X/a.txt", "two/", "two/X/", "two/X/a.txt",
                                                   "two/X/sub/", "two/X/sub/b.txt"}));
   EXPECT_EQ(got.entries.at("two/X/a.txt"), Expected("two"));
+  zip = t.Path("out2.zip");
   Backup(zip, {t.Path("p/two/X"), t.Path("p/two/Y")});
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"X/", "X/a.txt", "X/sub/", "X/sub/b.txt", "Y/", "Y/c.txt"}));
   // A selected folder inside another selected one is stored once, as part of it.
+  zip = t.Path("out3.zip");
   Backup(zip, {t.Path("p/two/X/sub"), t.Path("p/two/X"), t.Path("p/two/X")});
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"X/", "X/a.txt", "X/sub/", "X/sub/b.txt"}));
 }
@@ -350,6 +356,61 @@ TEST(BackupJob, AnArchiveWrittenInsideTheSelectionDoesNotHoldItself) {
   const std::string zip = t.Path("A/A_20261212.zip");
   Backup(zip, {t.Path("A")});
   EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+}
+
+// Nothing of a backup's own is stored: neither this archive nor any temporary archive. One that
+// no backup holds is removed, and said to be; one that another backup is writing stays.
+TEST(BackupJob, NoTemporaryArchiveIsStoredAndAStaleOneIsRemoved) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  const std::string stale = t.Write("A/bk/.fernstow-0000aaaa.part", "left by a killed backup");
+  const PendingArchive live(t.Path("A/bk/Other.zip"), PendingArchive::Readers::AsUsual);
+  t.Write("A/.fernstow-0000bbbb.part", "inside the project, away from the target");
+  const std::string zip = t.Path("A/bk/A_20261212.zip");
+  BackupJob job;
+  job.SetJob(zip, t.Path(), {t.Path("A")}, TestCfg());
+  EXPECT_EQ(job.Run({}), JobOutcome::Written);
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+  ASSERT_EQ(job.Notes().size(), 1u);
+  EXPECT_EQ(job.Notes()[0].kind, NoteKind::RemovedStaleTemporary);
+  EXPECT_EQ(job.Notes()[0].path, stale);
+  EXPECT_FALSE(platform::LookUp(stale));
+  EXPECT_TRUE(platform::LookUp(live.Path()));
+  EXPECT_TRUE(platform::LookUp(t.Path("A/.fernstow-0000bbbb.part")));  // not in the target's folder
+}
+
+// A job whose target cannot be named on its file system says so before it reads a file, and
+// writes nothing; one whose name fits with room for a number is made.
+TEST(BackupJob, ATargetNameTooLongIsRefusedBeforeAnythingIsWritten) {
+  TempFolder t;
+  const std::string project(240, 'p');
+  t.Write(project + "/a.txt", "a");
+  EXPECT_EQ(Backup(t.Path(project + "_20261212.zip"), {t.Path(project)}).outcome, JobOutcome::Written);
+  EXPECT_EQ(Backup(t.Path(project + "_20261212.zip"), {t.Path(project)}).outcome, JobOutcome::Written);
+  EXPECT_EQ(Names(t.Path(project + "_20261212-1.zip")), (std::vector<std::string>{project + "/", project + "/a.txt"}));
+  const std::string longer(242, 'q');
+  t.Write(longer + "/a.txt", "a");
+  int taken = 0;
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress& progress) { taken += static_cast<int>(progress.taken); };
+  EXPECT_THROW(Backup(t.Path("bk/" + longer + "_20261212.zip"), {t.Path(longer)}, TestCfg(), carrier), Error);
+  EXPECT_EQ(taken, 0);
+  EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{project, project + "_20261212-1.zip",
+                                                                project + "_20261212.zip", longer}));
+}
+
+// An archive into the last free number of a taken name says which name it took.
+TEST(BackupJob, AnArchiveThatTookTheNextNameSaysSo) {
+  TempFolder t;
+  t.Write("A/a.txt", "a");
+  t.Write("A.zip", "another archive");
+  BackupJob job;
+  job.SetJob(t.Path("A.zip"), t.Path(), {t.Path("A")}, TestCfg());
+  job.Run({});
+  EXPECT_EQ(job.Written(), t.Path("A-1.zip"));
+  ASSERT_EQ(job.Notes().size(), 1u);
+  EXPECT_EQ(job.Notes()[0].kind, NoteKind::TookNextName);
+  EXPECT_EQ(job.Notes()[0].path, t.Path("A-1.zip"));
 }
 
 // Nothing is written, and no file of the target's name replaced, for a job that cannot run.

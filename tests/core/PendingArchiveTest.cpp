@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "core/ArchiveNaming.h"
+#include "platform/PathStyle.h"
 #include "platform/SystemError.h"
 #include "support/TempFolder.h"
 
@@ -23,49 +24,84 @@ std::vector<std::string> Contents(const TempFolder& folder) {
   return names;
 }
 
-void Fill(const std::string& path, const std::string& text) { std::ofstream(test::FsPath(path)) << text; }
+void Fill(const PendingArchive& pending, const std::string& text) { pending.Writer().Write(text.data(), text.size()); }
 
-TEST(PendingArchive, IsWrittenBesideItsNameAndRemovedUnlessKept) {
+bool Hidden(const std::string& path) { return (platform::LookUp(path)->attributes & platform::attr::kHidden) != 0; }
+const bool kHiddenByAttribute = platform::kSeparator == '\\';
+
+TEST(PendingArchive, IsWrittenUnderAShortTemporaryNameAndRemovedUnlessKept) {
   TempFolder folder;
   {
-    PendingArchive pending(folder.Path("A_20261212.zip"));
+    PendingArchive pending(folder.Path(std::string(200, 'A') + "_20261212.zip"), PendingArchive::Readers::AsUsual);
     const std::string name = test::Utf8(test::FsPath(pending.Path()).filename());
-    EXPECT_TRUE(name.starts_with(".A_20261212.zip.") && name.ends_with(".part")) << name;
+    EXPECT_TRUE(IsTemporaryArchiveName(name)) << name;
     EXPECT_EQ(Contents(folder), (std::vector<std::string>{name}));
+    EXPECT_EQ(Hidden(pending.Path()), kHiddenByAttribute);
   }
   EXPECT_TRUE(Contents(folder).empty());
 }
 
-// A file that had the name when the archive was begun is replaced: the name was chosen for it.
-// One that came while it was written (another backup's) is kept, and the archive takes the next
-// number.
-TEST(PendingArchive, KeepReplacesWhatWasThereButNeverWhatCameSince) {
+// Whatever had the name, before the archive was begun or since, stays; the archive takes the
+// next number, and is no longer hidden.
+TEST(PendingArchive, KeepNeverReplacesAFile) {
   TempFolder folder;
-  const std::string final = folder.Write("A.zip", "there before");
+  const std::string before = folder.Write("A.zip", "there before");
   {
-    PendingArchive pending(final);
-    Fill(pending.Path(), "new");
+    PendingArchive pending(before, PendingArchive::Readers::AsUsual);
+    Fill(pending, "new");
+    folder.Write("A-1.zip", "came meanwhile");
     pending.Keep();
-    EXPECT_EQ(pending.Path(), final);
+    EXPECT_EQ(pending.Path(), folder.Path("A-2.zip"));
+    EXPECT_FALSE(Hidden(pending.Path()));
   }
-  EXPECT_EQ(ReadFile(final), "new");
-  {
-    PendingArchive pending(folder.Path("B.zip"));
-    Fill(pending.Path(), "second");
-    folder.Write("B.zip", "came meanwhile");
-    pending.Keep();
-    EXPECT_EQ(pending.Path(), folder.Path("B-1.zip"));
+  EXPECT_EQ(ReadFile(before), "there before");
+  EXPECT_EQ(ReadFile(folder.Path("A-1.zip")), "came meanwhile");
+  EXPECT_EQ(ReadFile(folder.Path("A-2.zip")), "new");
+  EXPECT_EQ(Contents(folder), (std::vector<std::string>{"A-1.zip", "A-2.zip", "A.zip"}));
+}
+
+// Another backup cleaning the folder leaves a temporary archive alone while it is written.
+TEST(PendingArchive, IsHeldWhileWritten) {
+  TempFolder folder;
+  PendingArchive pending(folder.Path("A.zip"), PendingArchive::Readers::AsUsual);
+  EXPECT_FALSE(platform::RemoveUnlocked(pending.Path()));
+  Fill(pending, "still here");
+  pending.Keep();
+  EXPECT_EQ(ReadFile(folder.Path("A.zip")), "still here");
+  const std::string stale = folder.Write(".fernstow-0123abcd.part", "left by a killed backup");
+  EXPECT_TRUE(platform::RemoveUnlocked(stale));
+  EXPECT_EQ(Contents(folder), (std::vector<std::string>{"A.zip"}));
+}
+
+// Where the system has permission bits, an owner-only archive is so before a byte is in it.
+TEST(PendingArchive, OwnerOnlyIsReadableByTheOwnerAlone) {
+  TempFolder folder;
+  PendingArchive pending(folder.Path("A.zip"), PendingArchive::Readers::OwnerOnly);
+  const std::uint32_t mode = platform::LookUp(pending.Path())->unixMode;
+  if (mode != 0) {
+    EXPECT_EQ(mode & 0777, 0600u);
   }
-  EXPECT_EQ(ReadFile(folder.Path("B.zip")), "came meanwhile");
-  EXPECT_EQ(ReadFile(folder.Path("B-1.zip")), "second");
+}
+
+// The user asked for the archive: a failure to begin it names that, never the temporary file.
+TEST(PendingArchive, AFailureToBeginNamesTheArchive) {
+  TempFolder folder;
+  const std::string final = folder.Path("missing/A.zip");
+  try {
+    PendingArchive pending(final, PendingArchive::Readers::AsUsual);
+    FAIL() << "made in a folder that is not there";
+  } catch (const platform::SystemError& error) {
+    EXPECT_EQ(std::string(error.what()).find(kTemporaryPrefix), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("\"" + final + "\""), std::string::npos) << error.what();
+  }
 }
 
 // A file name longer than the system allows cannot be given: the archive stays, and says where.
 TEST(PendingArchive, AnArchiveThatCannotTakeItsNameStaysWhereItIs) {
   TempFolder folder;
-  PendingArchive pending(folder.Path(std::string(300, 'n') + ".zip"));
+  PendingArchive pending(folder.Path(std::string(300, 'n') + ".zip"), PendingArchive::Readers::AsUsual);
   const std::string where = pending.Path();
-  Fill(where, "the only copy");
+  Fill(pending, "the only copy");
   try {
     pending.Keep();
     FAIL() << "a 304-byte name was given";
