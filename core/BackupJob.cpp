@@ -265,7 +265,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   written_.clear();
   // A backup that cannot be written says so: the user must not think it was made.
   if (!NameFitsNumbered(zipFile_)) throw JobError(en::ArchiveNameTooLong(zipFile_));
-  if (!MakeTargetFolder(zipFile_, notes_)) throw JobError(en::CannotMakeTargetFolder(zipFile_, notes_));
+  if (!MakeTargetFolder(zipFile_, notes_)) throw JobError(en::CannotMakeTargetFolder(zipFile_));
   if (!platform::FolderExists(baseDir_ + platform::kSeparator))
     throw JobError(en::BaseFolderMissing(baseDir_ + platform::kSeparator));
   RemoveStaleTemporaries();

@@ -21,7 +21,8 @@ for way in P link; do
   "$fernstow" backup P >"$work/out" 2>"$work/err"; check "$way: exits 0" 0 $?
   zip=$(tail -1 "$work/out")
   check "$way: the archive" "$tree/$way/bk/P_$today.zip" "$zip"
-  check "$way: nothing of a backup's own is stored" "P/ P/src/ P/src/main.cpp" "$(bsdtar -tf "$zip" | sort | xargs)"
+  # The backup folder stays part of the project's shape, as an empty folder.
+  check "$way: nothing of a backup's own is stored" "P/ P/bk/ P/src/ P/src/main.cpp" "$(bsdtar -tf "$zip" | sort | xargs)"
   unzip -tqq "$zip" >/dev/null; check "$way: unzip -t accepts it" 0 $?
   check "$way: the stale one is removed" "" "$(compgen -G P/bk/.fernstow-0000aaaa.part)"
   grep -qx "fernstow: removed a temporary archive that no backup was writing: $tree/$way/bk/.fernstow-0000aaaa.part" \

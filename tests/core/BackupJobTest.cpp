@@ -370,7 +370,7 @@ TEST(BackupJob, NoTemporaryArchiveIsStoredAndAStaleOneIsRemoved) {
   BackupJob job;
   job.SetJob(zip, t.Path(), {t.Path("A")}, TestCfg());
   EXPECT_EQ(job.Run({}), JobOutcome::Written);
-  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt"}));
+  EXPECT_EQ(Names(zip), (std::vector<std::string>{"A/", "A/a.txt", "A/bk/"}));  // the folder, empty
   ASSERT_EQ(job.Notes().size(), 1u);
   EXPECT_EQ(job.Notes()[0].kind, NoteKind::RemovedStaleTemporary);
   EXPECT_EQ(job.Notes()[0].path, stale);
