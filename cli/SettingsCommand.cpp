@@ -51,7 +51,9 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
   for (const auto& text : kTextKeys) {
     if (LowerAscii(text.name) != key) continue;
     std::string why;
-    const std::string kept = text.field == &TCfg::BackupDir && !value.empty() ? BackupFolderPath(value, why) : value;
+    // Stored as it is read back: blanks around a value are no part of it.
+    const std::string trimmed = TrimControls(value);
+    const std::string kept = text.field == &TCfg::BackupDir && !trimmed.empty() ? BackupFolderPath(trimmed, why) : trimmed;
     if (!why.empty()) return why;
     if (AtReadingLimit(kept)) return en::SettingTooLong(text.name, kLongestText - 1);
     cfg.*text.field = kept;

@@ -69,7 +69,7 @@ std::string FreeZipName(const std::string& path) {
 }
 
 bool IsTemporaryArchiveName(const std::string& name) {
-  constexpr std::size_t kPrefix = sizeof kTemporaryPrefix - 1, kDigits = 8, kSuffix = sizeof kTemporarySuffix - 1;
+  constexpr std::size_t kPrefix = sizeof kTemporaryPrefix - 1, kDigits = 8, kSuffix = kTemporarySuffixLength;
   if (name.size() != kPrefix + kDigits + kSuffix || !name.starts_with(kTemporaryPrefix) ||
       !name.ends_with(kTemporarySuffix))
     return false;
@@ -78,15 +78,20 @@ bool IsTemporaryArchiveName(const std::string& name) {
   });
 }
 
-// A target already numbered (the menu names the next free one) is measured by its dated name.
-bool NameFitsNumbered(const std::string& path) {
-  const std::string name = FileNamePart(path), ext = Extension(name);
-  std::string dated = name.substr(0, name.size() - ext.size());
+std::string DatedName(const std::string& path) {
+  const std::string ext = Extension(path);
+  std::string dated = path.substr(0, path.size() - ext.size());
   const std::size_t dash = dated.rfind('-');
-  if (dash != std::string::npos && dash + 1 < dated.size() &&
+  if (dash != std::string::npos && dash + 1 < dated.size() && dash >= FolderPart(path).size() &&
       std::all_of(dated.begin() + dash + 1, dated.end(), [](char c) { return c >= '0' && c <= '9'; }))
     dated.resize(dash);
-  return platform::NameFits(FolderPart(path), dated + "-N" + ext);
+  return dated + ext;
+}
+
+bool NameFitsNumbered(const std::string& path) {
+  const std::string dated = DatedName(path), ext = Extension(dated);
+  const std::string name = FileNamePart(dated);
+  return platform::NameFits(FolderPart(path), name.substr(0, name.size() - ext.size()) + "-N" + ext);
 }
 
 }  // namespace fernstow

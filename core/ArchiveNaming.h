@@ -26,7 +26,11 @@ std::string FreeZipName(const std::string& path);
 // another's by the digits, and known as a temporary archive by its name alone.
 inline constexpr char kTemporaryPrefix[] = ".fernstow-";
 inline constexpr char kTemporarySuffix[] = ".part";
+inline constexpr std::size_t kTemporarySuffixLength = sizeof kTemporarySuffix - 1;
 bool IsTemporaryArchiveName(const std::string& name);
+// The dated name of a target that may be numbered already (the menu offers the next free
+// number): "NAME_YYYYMMDD-3.zip" gives "NAME_YYYYMMDD.zip"; a name without a number is itself.
+std::string DatedName(const std::string& path);
 // Whether the archive's dated name, with room for a "-N" of the numbering, fits its file system.
 bool NameFitsNumbered(const std::string& path);
 

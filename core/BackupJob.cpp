@@ -127,8 +127,9 @@ FileList BackupJob::Collect(Breather& breather) {
 BackupJob::Admitted BackupJob::Admit(FileList listed) const {
   const std::size_t before = listed.Size();
   listed.DropIf([this](const std::string& path) { return IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_); });
+  const std::size_t excluded = before - listed.Size();  // before `listed` is moved from
   std::vector<FileList::Folder> emptyFolders = listed.EmptyFolders();
-  return Admitted{std::move(listed), before - listed.Size(), std::move(emptyFolders)};
+  return Admitted{std::move(listed), excluded, std::move(emptyFolders)};
 }
 
 // Lets the component report to the carrier.
@@ -209,8 +210,11 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
 // Reads the archive back from its file before it takes its name. One that does not read back as
 // written is kept under a name that says so, and the job ends with an error naming the target.
 void BackupJob::Verify(TZipArc& arc, PendingArchive& pending) {
+  if (WhenWritten) {
+    platform::File archive = pending.Writer();
+    WhenWritten(pending.Path(), archive);
+  }
   if (!cfg_.Verify) return;
-  if (BeforeVerifying) BeforeVerifying(pending.Path());
   try {
     VerifyArchive(pending.Path(), arc.Entries());
   } catch (const Error& failure) {

@@ -12,6 +12,7 @@
 #include "JobNote.h"
 #include "Skipped.h"
 #include "platform/Error.h"
+#include "platform/File.h"
 #include "settings/Cfg.h"
 #include "zip/ZipEntry.h"
 
@@ -82,8 +83,10 @@ class BackupJob {
   // compression makes progress before the reading ends, so that a test can change the file then.
   std::function<void(const std::string& path)> WhileReading;
 
-  // Called with the archive's file once it is complete, before it is read back: tests damage it here.
-  std::function<void(const std::string& path)> BeforeVerifying;
+  // Called with the archive's file once it is complete, before it is read back (or would be,
+  // without the Verify setting), and a handle that may write it, as no other opener may: tests
+  // damage it here.
+  std::function<void(const std::string& path, platform::File& archive)> WhenWritten;
 
   // Where the job stands, or how it ended.
   const JobProgress& Progress() const { return progress_; }

@@ -24,8 +24,8 @@ platform::File CreateTemporary(const std::string& finalPath, std::string& path) 
 PendingArchive::PendingArchive(std::string finalPath, Readers readers)
     : finalPath_(std::move(finalPath)), file_(CreateTemporary(finalPath_, path_)) {
   try {
+    file_.ShowAs(finalPath_);  // its errors name the archive the user asked for
     if (readers == Readers::OwnerOnly) file_.RestrictToOwner();  // before a byte is written
-    file_.ShowAs(finalPath_);
   } catch (const platform::SystemError&) {
     platform::RemoveFile(path_);
     throw;
@@ -42,34 +42,55 @@ PendingArchive::~PendingArchive() {
   }
 }
 
-void PendingArchive::KeepUnverified() {
+// The first of `first` and the names `next` gives that is free; the name is on the disk on return.
+void PendingArchive::MoveToFreeName(const std::string& first, const std::function<std::string(int)>& next) {
   constexpr int kTries = 100;
-  kept_ = true;
-  file_.SetHidden(false);
-  const std::string named = finalPath_ + kUnverifiedSuffix;
-  std::string target = named;
-  for (int number = 2; !platform::MoveFileIfFree(path_, target); ++number) {
-    if (number > kTries) throw platform::SystemError(en::NoFreeName(named), 0);
-    target = named + "-" + std::to_string(number);
+  std::string target = first;
+  for (int attempt = 1; !platform::MoveFileIfFree(path_, target); ++attempt) {
+    if (attempt == kTries) throw platform::SystemError(en::NoFreeName(first), 0);
+    target = next(attempt);
   }
   path_ = target;
+  platform::FlushName(path_);
+}
+
+// A file that took none of its names would keep the temporary one, which the next backup takes
+// for one left behind and removes: it takes a short name of its own instead, which always fits.
+void PendingArchive::Rescue(const std::string& suffix) noexcept {
+  const std::string name = FileNamePart(path_);
+  if (!IsTemporaryArchiveName(name)) return;
+  const std::string rescued = FolderPart(path_) + name.substr(1, name.size() - 1 - kTemporarySuffixLength) + suffix;
+  try {
+    if (platform::MoveFileIfFree(path_, rescued)) path_ = rescued;
+  } catch (const platform::SystemError&) {
+    // It stays where it is, under the name the error gives.
+  }
+}
+
+void PendingArchive::KeepUnverified() {
+  kept_ = true;
+  const std::string named = finalPath_ + kUnverifiedSuffix;
+  try {
+    file_.SetHidden(false);
+    MoveToFreeName(named, [&](int attempt) { return named + "-" + std::to_string(attempt + 1); });
+  } catch (const platform::SystemError&) {
+    Rescue(kUnverifiedSuffix);
+    throw;
+  }
 }
 
 // The data is on the disk before the file takes a name, and the name before Keep returns. When
-// the file cannot take a name, it stays as it is: it holds the only copy of the backup.
+// the file cannot take a name, it stays as it is: it holds the only copy of the backup. A target
+// the menu numbered already is numbered on from its dated name, never "-1-1".
 void PendingArchive::Keep() {
-  constexpr int kTries = 100;
   kept_ = true;
   try {
     file_.Sync();
     file_.SetHidden(false);
-    std::string target = finalPath_;
-    for (int attempt = 1; !platform::MoveFileIfFree(path_, target); ++attempt) {
-      if (attempt == kTries) throw platform::SystemError(en::NoFreeName(finalPath_), 0);
-      target = FreeZipName(finalPath_);
-    }
-    path_ = target;
+    const std::string dated = DatedName(finalPath_);
+    MoveToFreeName(finalPath_, [&](int) { return FreeZipName(dated); });
   } catch (const platform::SystemError& error) {
+    Rescue(".zip");
     throw platform::SystemError(en::KeptAs(error.what(), path_), error.Code(), error.Kind());
   }
 }

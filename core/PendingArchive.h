@@ -3,6 +3,7 @@
 // held while it is written, so that no other writer opens it and no other backup takes it for
 // one left behind. Keep flushes it and gives it the final name, or when a file has that name the
 // next free number: it never replaces a file. Not kept, the file is removed when the object goes.
+#include <functional>
 #include <string>
 
 #include "platform/File.h"
@@ -26,14 +27,18 @@ class PendingArchive {
   platform::FileId Id() const { return file_.Id(); }
   // Another handle to write the archive through; its failures name the final path.
   platform::File Writer() const { return file_.Duplicate(); }
-  // Throws SystemError when no final name can be given; the file then stays as it is.
+  // Throws SystemError when no final name can be given; the file then keeps a name of its own
+  // that no backup takes or removes (or where even that cannot be given, the temporary one).
   void Keep();
   // Gives the archive the final name with kUnverifiedSuffix behind it, and "-2", "-3"... when
   // that is taken: a name that says the archive failed verification, and that no backup takes
-  // or removes. Throws SystemError when none can be given; the file then stays as it is.
+  // or removes. Throws SystemError when none can be given; the file then is kept as by Keep.
   void KeepUnverified();
 
  private:
+  void MoveToFreeName(const std::string& first, const std::function<std::string(int attempt)>& next);
+  void Rescue(const std::string& suffix) noexcept;
+
   std::string finalPath_;
   std::string path_;
   platform::File file_;  // held until the object goes

@@ -191,10 +191,7 @@ void MoveFileOver(const std::string& from, const std::string& to) {
     ThrowLastError(fernstow::en::CannotReplace(to));
 }
 
-namespace {
-
-// False when `to` exists.
-bool RenameIfFree(const std::string& from, const std::string& to) {
+bool MoveFileIfFree(const std::string& from, const std::string& to) {
   PathAt source(from), target(to);
   if (source.Ok() && target.Ok()) {
     if (::renameat2(source.Dir(), source.Name(), target.Dir(), target.Name(), RENAME_NOREPLACE) == 0) return true;
@@ -209,13 +206,7 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   ThrowLastError(fernstow::en::CannotRename(from, to));
 }
 
-}  // namespace
-
-bool MoveFileIfFree(const std::string& from, const std::string& to) {
-  if (!RenameIfFree(from, to)) return false;
-  SyncFolder(Holder(to));
-  return true;
-}
+void FlushName(const std::string& path) { SyncFolder(Holder(path)); }
 
 void RemoveFile(const std::string& path) {
   PathAt at(path);

@@ -154,6 +154,9 @@ void MoveFileOver(const std::string& from, const std::string& to) { Move(from, t
 
 bool MoveFileIfFree(const std::string& from, const std::string& to) { return Move(from, to, MOVEFILE_WRITE_THROUGH); }
 
+// The move above writes the name through.
+void FlushName(const std::string&) {}
+
 void RemoveFile(const std::string& path) {
   if (!DeleteFileW(SystemPath(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
     ThrowLastError(fernstow::en::CannotDelete(path));

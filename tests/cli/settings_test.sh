@@ -24,6 +24,12 @@ for value in "$(printf 'd%.0s' {1..2046})" "$(printf '한%.0s' {1..2046})"; do
 done
 "$fernstow" settings Dir= >/dev/null
 
+# Blanks around a value are no part of it: it is stored as it is read back.
+"$fernstow" settings "BackupDir= $work/bk " "Ext= bak "; check "blanks around values: exit 0" 0 $?
+check "blanks around values: stored without them" "BackupDir=$work/bk Ext=bak" \
+  "$(grep -E '^(BackupDir|Ext)=' "$ini" | sort | xargs)"
+"$fernstow" settings BackupDir= Ext=bak >/dev/null
+
 # A BackupDir written by hand past the limit is read cut: never used, nor offered by the menu.
 cp "$ini" "$work/kept.ini"
 long="$work/cut/$(printf 'c%.0s' {1..2100})"

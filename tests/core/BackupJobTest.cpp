@@ -495,6 +495,19 @@ void CheckChangeWhileRead(const ChangeWhileRead& c) {
   EXPECT_EQ(job.Progress().bytesRead, stored.size() + 5);
 }
 
+// Where the job stands counts each listed file once, those the rules leave out included.
+TEST(BackupJob, EveryListedFileIsTakenOnce) {
+  TempFolder t;
+  t.Write("A/kept.txt", "kept");
+  t.Write("A/left.obj", "left out by the rules");
+  t.Write("A/also.bak", "left out by the Ext words");
+  BackupJob job;
+  job.SetJob(t.Path("out.zip"), t.Path(), {t.Path("A")}, TestCfg());
+  job.Run({});
+  EXPECT_EQ(job.Progress().listed, 3u);
+  EXPECT_EQ(job.Progress().taken, 3u);
+}
+
 // Such a file is stored as far as it was read, with the CRC and sizes of what was stored, and
 // reported; so by both ways of reading a file: ahead on a worker (small files), and at its turn,
 // whole or deflated in blocks (large files).

@@ -96,20 +96,43 @@ TEST(PendingArchive, AFailureToBeginNamesTheArchive) {
   }
 }
 
-// A file name longer than the system allows cannot be given: the archive stays, and says where.
-TEST(PendingArchive, AnArchiveThatCannotTakeItsNameStaysWhereItIs) {
-  TempFolder folder;
-  PendingArchive pending(folder.Path(std::string(300, 'n') + ".zip"), PendingArchive::Readers::AsUsual);
-  const std::string where = pending.Path();
-  Fill(pending, "the only copy");
-  try {
-    pending.Keep();
-    FAIL() << "a 304-byte name was given";
-  } catch (const platform::SystemError& error) {
-    EXPECT_NE(std::string(error.what()).find("the archive is kept as \"" + where + "\""), std::string::npos);
+// A file name longer than the system allows cannot be given: the archive takes a short name of
+// its own, never the temporary one, which the next backup into the folder would remove as left
+// behind; and the error says where it is. So for one that failed verification.
+TEST(PendingArchive, AnArchiveThatCannotTakeItsNameKeepsOneThatNoBackupRemoves) {
+  for (const bool verified : {true, false}) {
+    TempFolder folder;
+    std::string where;
+    {
+      PendingArchive pending(folder.Path(std::string(300, 'n') + ".zip"), PendingArchive::Readers::AsUsual);
+      const std::string name = test::Utf8(test::FsPath(pending.Path()).filename());
+      Fill(pending, "the only copy");
+      try {
+        verified ? pending.Keep() : pending.KeepUnverified();
+        FAIL() << "a 304-byte name was given";
+      } catch (const platform::SystemError& error) {
+        where = pending.Path();
+        if (verified) {
+          EXPECT_NE(std::string(error.what()).find("kept as \"" + where + "\""), std::string::npos) << error.what();
+        }
+      }
+      const std::string suffix = verified ? ".zip" : kUnverifiedSuffix;
+      EXPECT_EQ(where, folder.Path(name.substr(1, name.size() - 1 - kTemporarySuffixLength) + suffix));
+    }
+    EXPECT_FALSE(IsTemporaryArchiveName(test::Utf8(test::FsPath(where).filename())));
+    EXPECT_EQ(ReadFile(where), "the only copy");
   }
-  EXPECT_EQ(pending.Path(), where);
-  EXPECT_EQ(ReadFile(where), "the only copy");
+}
+
+// A target the menu numbered already, whose number was taken meanwhile, is numbered on from its
+// dated name: "-2", never "-1-1".
+TEST(PendingArchive, ANumberedTargetIsNumberedOnFromItsDatedName) {
+  TempFolder folder;
+  folder.Write("A_20261212.zip", "first");
+  PendingArchive pending(folder.Path("A_20261212-1.zip"), PendingArchive::Readers::AsUsual);
+  folder.Write("A_20261212-1.zip", "came meanwhile");
+  pending.Keep();
+  EXPECT_EQ(pending.Path(), folder.Path("A_20261212-2.zip"));
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ std::vector<std::string> Contents(const std::string& folder) {
   return names;
 }
 
-// Flips one byte of the entry stored under `entry` in the archive at `path`: the first of its
-// name in its local header, or one of its data.
-void Damage(const std::string& path, const std::string& entry, bool inName) {
+// Flips one byte of the entry stored under `entry` in the archive at `path`, through `archive`,
+// a handle that may write it: the first of its name in its local header, or one of its data.
+void Damage(const std::string& path, platform::File& archive, const std::string& entry, bool inName) {
   std::uint64_t at = 0;
   {
     TZipArc arc;
@@ -38,11 +38,12 @@ void Damage(const std::string& path, const std::string& entry, bool inName) {
     at = Wide(found.CentralRecord).offset + kLocalFixedSize;
     if (!inName) at += found.LocalRecord.NameLength + found.LocalRecord.ExtraLength + 10;
   }
-  std::fstream file(test::FsPath(path), std::ios::in | std::ios::out | std::ios::binary);
-  file.seekg(static_cast<std::streamoff>(at));
-  const char byte = static_cast<char>(file.get() ^ 0x01);
-  file.seekp(static_cast<std::streamoff>(at));
-  file.put(byte);
+  char byte = 0;
+  archive.Seek(at);
+  ASSERT_EQ(archive.Read(&byte, 1), 1u);
+  byte ^= 0x01;
+  archive.Seek(at);
+  archive.Write(&byte, 1);
 }
 
 class VerifiedBackup : public testing::Test {
@@ -56,14 +57,14 @@ class VerifiedBackup : public testing::Test {
 
   // Runs the job with `damage` done to the finished archive before it is read back; the error's
   // message, or "" when it took its name.
-  std::string Run(bool verify, const std::function<void(const std::string&)>& damage) {
+  using Damaging = std::function<void(const std::string& path, platform::File& archive)>;
+  std::string Run(bool verify, const Damaging& damage) {
     TCfg cfg = DefaultCfg();
     cfg.Verify = verify;
     job_.SetJob(zip_, t_.Path(), {t_.Path("Alpha")}, cfg);
-    job_.BeforeVerifying = [&](const std::string& path) {
-      ++readBack_;
+    job_.WhenWritten = [&](const std::string& path, platform::File& archive) {
       EXPECT_NE(path, zip_) << "read back before it takes its name";
-      if (damage) damage(path);
+      if (damage) damage(path, archive);
     };
     try {
       EXPECT_EQ(job_.Run({}), JobOutcome::Written);
@@ -76,12 +77,10 @@ class VerifiedBackup : public testing::Test {
   TempFolder t_;
   const std::string zip_ = t_.Path("Alpha_20261213.zip");
   BackupJob job_;
-  int readBack_ = 0;
 };
 
 TEST_F(VerifiedBackup, AnArchiveThatReadsBackAsWrittenTakesItsName) {
   EXPECT_EQ(Run(true, nullptr), "");
-  EXPECT_EQ(readBack_, 1);
   EXPECT_EQ(job_.Written(), zip_);
   EXPECT_EQ(test::EntryData(test::ReadFile(zip_)).at("Alpha/empty.txt"), "");
   EXPECT_EQ(Contents(t_.Path()), (std::vector<std::string>{"Alpha", "Alpha_20261213.zip"}));
@@ -101,8 +100,8 @@ TEST_F(VerifiedBackup, ADamagedArchiveNeverTakesItsNameAndIsKeptUnderOneThatSays
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     std::string damaged;
-    const std::string failure = Run(true, [&](const std::string& path) {
-      Damage(path, "Alpha/src/a.txt", c.inName);
+    const std::string failure = Run(true, [&](const std::string& path, platform::File& archive) {
+      Damage(path, archive, "Alpha/src/a.txt", c.inName);
       damaged = test::ReadFile(path);
     });
     EXPECT_NE(failure.find("The archive \"" + zip_ + "\" failed verification"), std::string::npos) << failure;
@@ -122,31 +121,13 @@ TEST_F(VerifiedBackup, ADamagedArchiveNeverTakesItsNameAndIsKeptUnderOneThatSays
                                       "Alpha_20261213.zip.unverified-2"}));
 }
 
+// Damaged once it was written, in its data: only reading back would find it.
 TEST_F(VerifiedBackup, WithVerifyOffTheArchiveIsNotReadBack) {
-  // Damaged in the file being written (the one beside the folder) as soon as the entry is
-  // stored: only reading back would find it.
-  JobCarrier carrier;
-  carrier.addItem = [&](const std::string& name) {
-    if (!name.ends_with("a.txt")) return;
-    for (const std::string& file : Contents(t_.Path()))
-      if (file != "Alpha" && !file.ends_with(kUnverifiedSuffix)) Damage(t_.Path(file), "Alpha/src/a.txt", false);
-  };
-  TCfg cfg = DefaultCfg();
-  for (const bool verify : {true, false}) {
-    SCOPED_TRACE(verify ? "Verify=1" : "Verify=0");
-    cfg.Verify = verify;
-    BackupJob job;
-    job.SetJob(zip_, t_.Path(), {t_.Path("Alpha")}, cfg);
-    if (verify) {
-      EXPECT_THROW(job.Run(carrier), Error);
-      EXPECT_FALSE(platform::LookUp(zip_));
-    } else {
-      EXPECT_EQ(job.Run(carrier), JobOutcome::Written);
-      EXPECT_EQ(job.Written(), zip_);
-    }
-  }
-  EXPECT_EQ(Run(false, nullptr), "");
-  EXPECT_EQ(readBack_, 0);
+  EXPECT_EQ(Run(false, [](const std::string& path, platform::File& archive) {
+              Damage(path, archive, "Alpha/src/a.txt", false);
+            }),
+            "");
+  EXPECT_EQ(job_.Written(), zip_) << "not read back, the damaged archive takes its name";
 }
 
 }  // namespace

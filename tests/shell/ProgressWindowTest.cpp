@@ -97,10 +97,17 @@ TEST_F(ProgressWindow, TheLogHoldsEveryNameOfABigJob) {
   EXPECT_EQ(windows[0].log.size(), 1503u);
 }
 
-// The backup folder as the settings write it: missing on disk, ending with a backslash.
+// The backup folder as the settings write it: missing on disk, ending with a backslash. The
+// window says that it made the folder: a backup drive that is not there must not go unheard of.
 TEST_F(ProgressWindow, BacksUpIntoTheBackupFolder) {
   SetBackupDir(At("Backups") + "\\");
   ShellThread shell({{{At("Alpha")}, 2}});
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box);
+  const std::string text = platform::Narrow(BoxText(box));
+  EXPECT_EQ(text.find(ko::kNoteMadeFolder), 0u) << text;
+  EXPECT_NE(text.find("Backups"), std::string::npos) << text;
+  ClickOk(box);
   const std::vector<WindowSeen> windows = shell.Join();
   ASSERT_EQ(windows.size(), 1u);
   ExpectWindowMatches(windows[0], At("Backups/Alpha_" + Today() + ".zip"));

@@ -26,6 +26,8 @@ mkdir -p "$work/Alpha/src" "$work/Alpha/한글 폴더"
 printf 'int main() {}\n' >"$work/Alpha/src/main.cpp"
 printf '안녕\n' >"$work/Alpha/한글 폴더/이름.txt"
 head -c 200000 /dev/urandom >"$work/Alpha/noise.bin"
+# A backup folder that is there: one that the job has to make is told in a box, for a person.
+mkdir -p "$work/Backups"
 "$runner" "$fernstow" settings "BackupDir=$(win "$work/Backups")" >/dev/null
 
 "$runner" "$menu" "$(win "$work/Alpha")" --pick 1 >"$work/out" 2>&1; check "the menu host exits 0" 0 $?
