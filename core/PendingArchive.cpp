@@ -35,7 +35,7 @@ PendingArchive::PendingArchive(std::string finalPath, Readers readers)
 PendingArchive::~PendingArchive() {
   if (kept_) return;
   try {
-    platform::RemoveFile(path_);
+    file_.Discard(path_);
   } catch (const platform::SystemError&) {
     // The error that ended the job is the one to report; the file left is unlocked when the
     // object goes, and the next backup into the folder removes it.
@@ -46,7 +46,7 @@ PendingArchive::~PendingArchive() {
 void PendingArchive::MoveToFreeName(const std::string& first, const std::function<std::string(int)>& next) {
   constexpr int kTries = 100;
   std::string target = first;
-  for (int attempt = 1; !platform::MoveFileIfFree(path_, target); ++attempt) {
+  for (int attempt = 1; !file_.MoveIfFree(path_, target); ++attempt) {
     if (attempt == kTries) throw platform::SystemError(en::NoFreeName(first), 0);
     target = next(attempt);
   }
@@ -61,7 +61,7 @@ void PendingArchive::Rescue(const std::string& suffix) noexcept {
   if (!IsTemporaryArchiveName(name)) return;
   const std::string rescued = FolderPart(path_) + name.substr(1, name.size() - 1 - kTemporarySuffixLength) + suffix;
   try {
-    if (platform::MoveFileIfFree(path_, rescued)) path_ = rescued;
+    if (file_.MoveIfFree(path_, rescued)) path_ = rescued;
   } catch (const platform::SystemError&) {
     // It stays where it is, under the name the error gives.
   }

@@ -54,6 +54,14 @@ class File {
   void SetHidden(bool hidden);
   // Lets no one but the owner read or write the file from here on (Linux); elsewhere nothing.
   void RestrictToOwner();
+  // Gives the open file, named `from`, the name `to` in one step unless something has that name
+  // already: false then. On Windows it is moved by its handle, so that a CreateLocked file is
+  // never shared with other deleters or movers. The new name is on the disk once FlushName has
+  // returned; the file's own data is the caller's to flush first.
+  bool MoveIfFree(const std::string& from, const std::string& to);
+  // Removes the open file, named `from`: on Windows by its handle, gone once every handle to it
+  // is closed. A file already gone is no error.
+  void Discard(const std::string& from);
   FileId Id() const;
 
  private:

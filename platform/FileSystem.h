@@ -80,12 +80,7 @@ bool CreateFolders(const std::string& path);
 
 // Replaces `to` by `from` in one step.
 void MoveFileOver(const std::string& from, const std::string& to);
-// Gives `from` the name `to` in one step unless something has that name already: false then.
-// The new name is on the disk when it returns (the folder flushed on Linux, a write-through move
-// on Windows); the file's own data is the caller's to flush first.
-bool MoveFileIfFree(const std::string& from, const std::string& to);
-// Waits until the name of the file at `path` is on the disk (where a move does not write it
-// through itself).
+// Waits until the name of the file at `path`, given by File::MoveIfFree, is on the disk.
 void FlushName(const std::string& path);
 void RemoveFile(const std::string& path);
 // Removes the file at `path` unless a writer holds it open as OpenMode::CreateLocked: false then,

@@ -1,6 +1,7 @@
 #include "../File.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +182,24 @@ void File::SetHidden(bool) {}
 
 void File::RestrictToOwner() {
   if (::fchmod(static_cast<int>(handle_), 0600) != 0) ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+void File::Discard(const std::string& from) { RemoveFile(from); }
+
+// A file's name is the folder's: the rename by path serves, and no lock is a name's.
+bool File::MoveIfFree(const std::string& from, const std::string& to) {
+  PathAt source(from), target(to);
+  if (source.Ok() && target.Ok()) {
+    if (::renameat2(source.Dir(), source.Name(), target.Dir(), target.Name(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    // A file system that cannot rename without replacing can still make a second name and drop the first.
+    if (errno == EINVAL && ::linkat(source.Dir(), source.Name(), target.Dir(), target.Name(), 0) == 0) {
+      RemoveFile(from);
+      return true;
+    }
+    if (errno == EEXIST) return false;
+  }
+  ThrowLastError(fernstow::en::CannotRename(from, to));
 }
 
 FileId File::Id() const {

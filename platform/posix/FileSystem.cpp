@@ -191,21 +191,6 @@ void MoveFileOver(const std::string& from, const std::string& to) {
     ThrowLastError(fernstow::en::CannotReplace(to));
 }
 
-bool MoveFileIfFree(const std::string& from, const std::string& to) {
-  PathAt source(from), target(to);
-  if (source.Ok() && target.Ok()) {
-    if (::renameat2(source.Dir(), source.Name(), target.Dir(), target.Name(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST) return false;
-    // A file system that cannot rename without replacing can still make a second name and drop the first.
-    if (errno == EINVAL && ::linkat(source.Dir(), source.Name(), target.Dir(), target.Name(), 0) == 0) {
-      RemoveFile(from);
-      return true;
-    }
-    if (errno == EEXIST) return false;
-  }
-  ThrowLastError(fernstow::en::CannotRename(from, to));
-}
-
 void FlushName(const std::string& path) { SyncFolder(Holder(path)); }
 
 void RemoveFile(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "../SystemError.h"
 #include "FileTime.h"
@@ -34,11 +35,19 @@ DWORD Disposition(OpenMode mode) {
   }
 }
 
-// A held file is shared with readers alone, and with the mover, which needs to delete its name:
-// RemoveUnlocked, which shares no writing, cannot open it while it is held.
+// A held file is shared with readers alone: no other writer, deleter or mover can open it while
+// it is held (RemoveUnlocked among them); it is moved by its own handle (MoveIfFree).
 DWORD Sharing(OpenMode mode) {
-  if (mode == OpenMode::CreateLocked) return FILE_SHARE_READ | FILE_SHARE_DELETE;
+  if (mode == OpenMode::CreateLocked) return FILE_SHARE_READ;
   return FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+}
+
+DWORD Access(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Read: return GENERIC_READ;
+    case OpenMode::CreateLocked: return GENERIC_READ | GENERIC_WRITE | DELETE;  // DELETE: to move it
+    default: return GENERIC_READ | GENERIC_WRITE;
+  }
 }
 
 DWORD Attributes(OpenMode mode) {
@@ -54,9 +63,8 @@ DWORD Attributes(OpenMode mode) {
 File::File(const std::string& path, OpenMode mode) : handle_(kNone), path_(path) {
   const bool temporary = mode == OpenMode::Temporary;
   if (temporary) path_ = NewTemporaryName(path);
-  const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE h = path_.empty() ? INVALID_HANDLE_VALUE
-                           : CreateFileW(SystemPath(path_).c_str(), access, Sharing(mode), nullptr,
+                           : CreateFileW(SystemPath(path_).c_str(), Access(mode), Sharing(mode), nullptr,
                                          Disposition(mode), Attributes(mode), nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -211,6 +219,30 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
 void File::Sync() {
   if (!FlushFileBuffers(H(handle_))) ThrowLastError(fernstow::en::CannotWrite(path_));
+}
+
+void File::Discard(const std::string& from) {
+  FILE_DISPOSITION_INFO info{TRUE};
+  if (!SetFileInformationByHandle(H(handle_), FileDispositionInfo, &info, sizeof info))
+    ThrowLastError(fernstow::en::CannotDelete(from));
+}
+
+// Renamed through the handle, never replacing; then flushed, so that the new name is written.
+bool File::MoveIfFree(const std::string& from, const std::string& to) {
+  const std::wstring target = SystemPath(to);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), info->FileName);
+  if (!SetFileInformationByHandle(H(handle_), FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    ThrowLastError(fernstow::en::CannotRename(from, to));
+  }
+  Sync();
+  return true;
 }
 
 File File::Duplicate() const {

@@ -152,9 +152,7 @@ bool Move(const std::string& from, const std::string& to, DWORD flags) {
 
 void MoveFileOver(const std::string& from, const std::string& to) { Move(from, to, MOVEFILE_REPLACE_EXISTING); }
 
-bool MoveFileIfFree(const std::string& from, const std::string& to) { return Move(from, to, MOVEFILE_WRITE_THROUGH); }
-
-// The move above writes the name through.
+// File::MoveIfFree flushes the file's handle once the name is the new one.
 void FlushName(const std::string&) {}
 
 void RemoveFile(const std::string& path) {

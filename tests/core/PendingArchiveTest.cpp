@@ -60,14 +60,23 @@ TEST(PendingArchive, KeepNeverReplacesAFile) {
   EXPECT_EQ(Contents(folder), (std::vector<std::string>{"A-1.zip", "A-2.zip", "A.zip"}));
 }
 
-// Another backup cleaning the folder leaves a temporary archive alone while it is written.
+// Another backup cleaning the folder leaves a temporary archive alone while it is written; where a
+// file is held by its share mode (Windows), so does every other deleter or writer.
 TEST(PendingArchive, IsHeldWhileWritten) {
   TempFolder folder;
   PendingArchive pending(folder.Path("A.zip"), PendingArchive::Readers::AsUsual);
   EXPECT_FALSE(platform::RemoveUnlocked(pending.Path()));
+  if (kHiddenByAttribute) {
+    EXPECT_THROW(platform::RemoveFile(pending.Path()), platform::SystemError);
+    EXPECT_THROW(platform::File(pending.Path(), platform::OpenMode::ReadWrite), platform::SystemError);
+  }
+  EXPECT_NO_THROW(platform::File(pending.Path(), platform::OpenMode::Read)) << "readers are let in";
   Fill(pending, "still here");
   pending.Keep();
-  EXPECT_EQ(ReadFile(folder.Path("A.zip")), "still here");
+  platform::File kept(folder.Path("A.zip"), platform::OpenMode::Read);
+  std::string text(64, '\0');
+  text.resize(kept.Read(text.data(), text.size()));
+  EXPECT_EQ(text, "still here");
   const std::string stale = folder.Write(".fernstow-0123abcd.part", "left by a killed backup");
   EXPECT_TRUE(platform::RemoveUnlocked(stale));
   EXPECT_EQ(Contents(folder), (std::vector<std::string>{"A.zip"}));

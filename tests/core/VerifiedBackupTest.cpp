@@ -102,7 +102,9 @@ TEST_F(VerifiedBackup, ADamagedArchiveNeverTakesItsNameAndIsKeptUnderOneThatSays
     std::string damaged;
     const std::string failure = Run(true, [&](const std::string& path, platform::File& archive) {
       Damage(path, archive, "Alpha/src/a.txt", c.inName);
-      damaged = test::ReadFile(path);
+      damaged.resize(archive.Size());
+      archive.Seek(0);
+      archive.Read(damaged.data(), damaged.size());
     });
     EXPECT_NE(failure.find("The archive \"" + zip_ + "\" failed verification"), std::string::npos) << failure;
     EXPECT_NE(failure.find("\"Alpha/src/a.txt\""), std::string::npos) << failure;
