@@ -676,18 +676,19 @@ class Rendezvous {
   int left_;
 };
 
-// Two backups of one folder begun at once under one free name: each writes its own file, and the
-// one that finishes second takes the next number instead of replacing the first one's archive.
-// Nothing is left over.
+// Five backups of one folder begun at once under one free name, twenty times: each writes its
+// own file, and each that finishes after another takes the next number instead of replacing that
+// one's archive. Nothing is left over.
 TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
+  constexpr int kJobs = 5;
   TempFolder t;
   for (int i = 0; i < 40; ++i) t.Write("P/d" + std::to_string(i % 4) + "/f" + std::to_string(i), Noise(3000 + i, i));
   std::vector<std::string> expected = {"P"};
-  for (int pair = 0; pair < 20; ++pair) {
-    const std::string name = "P_" + std::to_string(100 + pair);
-    Rendezvous begun(2);  // neither job finishes before both have begun
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "P_" + std::to_string(100 + round);
+    Rendezvous begun(kJobs);  // no job finishes before all have begun
     const auto job = [&] {
-      // A job that ends before its first file still arrives, so that the other never waits forever.
+      // A job that ends before its first file still arrives, so that the others never wait forever.
       struct Arrival {
         Rendezvous& rendezvous;
         bool arrived = false;
@@ -702,10 +703,11 @@ TEST(BackupJob, SimultaneousBackupsOfOneFolderEachKeepACompleteArchive) {
       carrier.addItem = [&](const std::string&) { arrival.Now(); };
       EXPECT_NO_THROW(Backup(t.Path(name + ".zip"), {t.Path("P")}, TestCfg(), carrier));
     };
-    std::thread one(job), two(job);
-    one.join();
-    two.join();
-    for (const std::string& zip : {name + ".zip", name + "-1.zip"}) {
+    std::vector<std::thread> jobs;
+    for (int j = 0; j < kJobs; ++j) jobs.emplace_back(job);
+    for (std::thread& one : jobs) one.join();
+    for (int j = 0; j < kJobs; ++j) {
+      const std::string zip = name + (j == 0 ? "" : "-" + std::to_string(j)) + ".zip";
       EXPECT_EQ(test::EntryData(test::ReadFile(t.Path(zip))).size(), 45u) << zip;  // 40 files, 5 folders
       expected.push_back(zip);
     }
