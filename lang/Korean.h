@@ -20,12 +20,12 @@ inline std::string BackupToFolderItem(const std::string& archive) { return "백�
 // The product as its windows name it: the settings dialog's banner and the about box.
 inline constexpr char kProductTitle[] = "Fernstow - 윈도우 탐색기용 프로젝트 백업 유틸리티";
 
-// The settings dialog: its caption, its pages, the captions of the 21 flags in the order of the
+// The settings dialog: its caption, its pages, the captions of the flags in the order of the
 // settings keys, the word lists' labels and hints, the backup folder's page and the buttons.
 inline constexpr char kSetupCaption[] = "Fernstow 1.2 - 프로그래머를 위한 프로젝트 백업 설정";
 inline constexpr char kExcludePage[] = "압축시 제외할 파일 지정 ";
 inline constexpr char kOptionsPage[] = " 옵션 ";
-inline constexpr const char* kFlagCaptions[22] = {
+inline constexpr const char* kFlagCaptions[23] = {
     "C++ Builder",
     "*.tds 디버깅 심볼 테이블 정보 파일",
     "*.il* 인크리멘탈 링크용 임시 파일",
@@ -48,6 +48,7 @@ inline constexpr const char* kFlagCaptions[22] = {
     "*.exe 실행 파일",
     "*.tmp 임시 파일",
     "백업을 마친 뒤 압축 파일을 다시 읽어 검사",
+    "프로젝트의 Git 무시 파일(.gitignore)이 제외하는 파일과 폴더는 백업에서 제외",
 };
 inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
 inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";

@@ -2,7 +2,7 @@
 
 namespace fernstow {
 
-const std::array<FlagKey, 22> kFlagKeys = {{
+const std::array<FlagKey, 23> kFlagKeys = {{
     {"CBuilder", &TCfg::CBuilder, true},
     {"CBuilder1", &TCfg::CBuilder1, true},
     {"CBuilder2", &TCfg::CBuilder2, true},
@@ -25,6 +25,7 @@ const std::array<FlagKey, 22> kFlagKeys = {{
     {"UserExe", &TCfg::UserExe, false},
     {"UserTmp", &TCfg::UserTmp, true},
     {"Verify", &TCfg::Verify, true},
+    {"GitIgnore", &TCfg::GitIgnore, false},
 }};
 
 const std::array<TextKey, 4> kTextKeys = {{

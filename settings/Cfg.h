@@ -12,6 +12,7 @@ struct TCfg {
   bool Delphi = false, Delphi1 = false, Delphi2 = false, Delphi3 = false;
   bool User = false, UserZip = false, UserExe = false, UserTmp = false;
   bool Verify = false;  // read the archive back before it takes its name
+  bool GitIgnore = false;  // leave out what the project's git ignore files leave out
   std::string Ext, Dir, BackupDir, Password;
 };
 
@@ -29,8 +30,8 @@ struct TextKey {
   std::string TCfg::*field;
 };
 
-// The keys in the order in which they are read and written: the 22 flags, then the 4 texts.
-extern const std::array<FlagKey, 22> kFlagKeys;
+// The keys in the order in which they are read and written: the 23 flags, then the 4 texts.
+extern const std::array<FlagKey, 23> kFlagKeys;
 extern const std::array<TextKey, 4> kTextKeys;
 
 // The settings as they stand with no settings file.

@@ -46,7 +46,7 @@ TEST(Settings, NoFileGivesTheDefaults) {
   TempFolder folder;
   const TCfg cfg = ReadSettings(IniFile::Load(folder.Path("none.ini")));
   const bool expected[] = {true, true, true, true, false, false, true, true, true, true, false,
-                           false, true, true, false, false, false, true, true, false, true, true};
+                           false, true, true, false, false, false, true, true, false, true, true, false};
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i) EXPECT_EQ(cfg.*kFlagKeys[i].field, expected[i]) << kFlagKeys[i].name;
   EXPECT_EQ(cfg.Ext + cfg.Dir + cfg.BackupDir + cfg.Password, "");
 }
@@ -88,12 +88,13 @@ TEST(Settings, WritesEveryKeyInOrderAndStopsAtTheFirstFailure) {
   TCfg cfg = DefaultCfg();
   cfg.Ext = "bak";
   WriteSettings(cfg, [&](const std::string& key, const std::string& value) { written.push_back(key + "=" + value); });
-  ASSERT_EQ(written.size(), 26u);
+  ASSERT_EQ(written.size(), 27u);
   EXPECT_EQ(written.front(), "CBuilder=1");
   EXPECT_EQ(written[4], "CBuilder4=0");
   EXPECT_EQ(written[20], "UserTmp=1");
   EXPECT_EQ(written[21], "Verify=1");
-  EXPECT_EQ(written[22], "Ext=bak");
+  EXPECT_EQ(written[22], "GitIgnore=0");
+  EXPECT_EQ(written[23], "Ext=bak");
   EXPECT_EQ(written.back(), "Password=");
 
   written.clear();
