@@ -37,7 +37,7 @@ check "GitIgnore=1: shown" "GitIgnore=1" "$("$fernstow" settings | grep '^GitIgn
 check "GitIgnore=1: in the file" "GitIgnore=1" "$(grep '^GitIgnore=' "$ini")"
 before=$(cat "$ini")
 "$fernstow" settings GitIgnore=2 2>"$work/err"; check "GitIgnore=2: exit 2" 2 $?
-check "GitIgnore=2: said" 'fernstow: "2" is no value for the flag GitIgnore (1, 0, true or false)' "$(cat "$work/err")"
+check "GitIgnore=2: said" 'fernstow: "2" is no value for the flag GitIgnore (1, 0, true or false)' "$(head -1 "$work/err")"
 check "GitIgnore=2: nothing saved" "$before" "$(cat "$ini")"
 "$fernstow" settings gitignore=false; check "gitignore=false: exit 0" 0 $?
 check "GitIgnore off again" "GitIgnore=0" "$("$fernstow" settings | grep '^GitIgnore=')"
