@@ -48,7 +48,7 @@ inline constexpr const char* kFlagCaptions[23] = {
     "*.exe 실행 파일",
     "*.tmp 임시 파일",
     "백업을 마친 뒤 압축 파일을 다시 읽어 검사",
-    "프로젝트의 Git 무시 파일(.gitignore)이 제외하는 파일과 폴더는 백업에서 제외",
+    "프로젝트의 .gitignore 파일이 무시하는 파일과 폴더는 백업에서 제외",
 };
 inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
 inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";
@@ -60,6 +60,9 @@ inline constexpr char kBackupDirGroup[] = " 백업 결과물인 zip 파일이 �
 inline constexpr char kChooseFolderButton[] = "폴더 선택";
 inline constexpr char kClearFolderButton[] = "폴더 Clear";
 inline constexpr char kBackupDirNote[] = "* 지정하지 않으면 백업 대상 폴더와 같은 폴더에 zip 파일이 만들어 집니다.";
+// Under the GitIgnore check box: which files git's rules come from.
+inline constexpr char kGitIgnoreHint[] =
+    "(각 폴더의 .gitignore와 .git/info/exclude, 전역 제외 파일을 git과 같은 규칙으로 따릅니다)";
 inline constexpr char kPasswordGroup[] = " 백업 결과물인 zip 파일에 비밀번호 설정 ";
 inline constexpr char kPasswordLabel[] = "비밀번호:";
 inline constexpr char kAboutButton[] = "프로그램 정보";
