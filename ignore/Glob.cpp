@@ -126,12 +126,14 @@ class Glob::Compiler {
       steps_.push_back(Taking(AllBut('/'), true));
       return;
     }
-    Step any = Taking(Bytes{~0ull, ~0ull, ~0ull, ~0ull}, true);
+    const Step any = Taking(Bytes{~0ull, ~0ull, ~0ull, ~0ull}, true);
     if (at_ == body_.size()) {
       steps_.push_back(any);
       return;
     }
-    any.optionalFolders = true;
+    Step fork;
+    fork.optionalFolders = true;
+    steps_.push_back(fork);
     steps_.push_back(any);
     Character('/');
     ++at_;
@@ -209,7 +211,7 @@ std::optional<std::string> Glob::LiteralFrom(std::size_t first) const {
 }
 
 std::optional<std::string> Glob::StarSuffix() const {
-  if (steps_.empty() || !steps_[0].repeats || steps_[0].optionalFolders) return std::nullopt;
+  if (steps_.empty() || !steps_[0].repeats) return std::nullopt;
   return LiteralFrom(1);
 }
 
@@ -224,8 +226,8 @@ void Set(std::uint64_t* bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} 
 void Glob::Close(std::uint64_t* reached) const {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     if (!Test(reached, i)) continue;
-    if (steps_[i].repeats) Set(reached, i + 1);
-    if (steps_[i].optionalFolders) Set(reached, i + 2);
+    if (steps_[i].repeats || steps_[i].optionalFolders) Set(reached, i + 1);
+    if (steps_[i].optionalFolders) Set(reached, i + 3);
   }
 }
 

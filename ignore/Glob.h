@@ -29,7 +29,7 @@ class Glob {
   struct Step {
     std::array<std::uint64_t, 4> bytes{};  // the bytes this step takes
     bool repeats = false;                  // a star: none or any number of them
-    bool optionalFolders = false;          // "**/": this step and the next may be passed over
+    bool optionalFolders = false;          // takes no byte: leads on to the "**/" after it or past it
     std::optional<char> literal;           // the one character written, when the step is one
   };
   class Compiler;
