@@ -50,11 +50,12 @@ ClassTest ClassNamed(std::string_view name) {
 struct Member {
   unsigned char low = 0;
   unsigned char high = 0;
+  bool range = false;
   ClassTest test = nullptr;
 
   bool Takes(unsigned char c, bool insensitive) const {
     if (test) return test(c) || (insensitive && test == IsUpper && IsLower(c));
-    if (low == high) return c == low;
+    if (!range) return c == low;
     const auto within = [this](unsigned char x) { return low <= x && x <= high; };
     return within(c) || (insensitive && IsLower(c) && within(ToUpper(c)));
   }
@@ -89,8 +90,12 @@ class Glob::Compiler {
       } else if (c == '[') {
         if (!Bracket()) return std::nullopt;
       } else {
-        if (c == '\\' && ++at_ == body_.size()) return std::nullopt;
-        Character(body_[at_++]);
+        const bool escaped = c == '\\';
+        if (escaped && ++at_ == body_.size()) return std::nullopt;
+        if (escaped && insensitive_)
+          Escaped(body_[at_++]);
+        else
+          Character(body_[at_++]);
       }
     }
     return std::move(steps_);
@@ -112,6 +117,16 @@ class Glob::Compiler {
       Add(step.bytes, ToLower(c));
       Add(step.bytes, ToUpper(c));
     }
+    steps_.push_back(step);
+  }
+
+  // With core.ignoreCase git compares an escaped character as a member of a bracket expression:
+  // the name's letter lowered with the character as written, so "\\A" matches no name at all.
+  void Escaped(char c) {
+    Step step;
+    for (unsigned byte = 0; byte < 256; ++byte)
+      if (ToLower(byte) == static_cast<unsigned char>(c)) Add(step.bytes, byte);
+    if (!IsUpper(c)) step.literal = c;
     steps_.push_back(step);
   }
 
@@ -171,7 +186,7 @@ class Glob::Compiler {
       if (at + 1 < body_.size() && body_[at] == '-' && body_[at + 1] != ']') {
         unsigned char high = 0;
         if (!TakeCharacter(++at, high)) return false;
-        members.push_back(Member{.low = low, .high = high});
+        members.push_back(Member{.low = low, .high = high, .range = true});
       }
     }
     at_ = at + 1;

@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"[Z-a]x\n", "Yx", kFile, 0, kAnyCase}, Case{"[[:upper:]]x\n", "ax", kFile, 1, kAnyCase},
         // git lowers the name's letter and compares it with a member as written.
         Case{"[A]x\n", "Ax", kFile, 0, kAnyCase}, Case{"[a]x\n", "Ax", kFile, 1, kAnyCase},
-        Case{"[!A]x\n", "ax", kFile, 1, kAnyCase}));
+        Case{"[!A]x\n", "ax", kFile, 1, kAnyCase}, Case{"[B-B]x\n", "bx", kFile, 1, kAnyCase},
+        // So with an escaped letter: "\\A" matches no name, "\\a" both cases.
+        Case{"x\\A\n", "xA", kFile, 0, kAnyCase}, Case{"x\\a\n", "xA", kFile, 1, kAnyCase},
+        Case{"x\\A\n", "xA", kFile, 1}));
 
 TEST(IgnoreRules, KeepsThePatternAsWrittenWithoutTheSpacesThatDoNotCount) {
   const IgnoreRules rules("# x\n!build/  \r\n", IgnoreCase::Sensitive);

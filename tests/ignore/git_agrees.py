@@ -28,7 +28,8 @@ def random_name(rng):
 
 def bracket(rng):
     members = rng.choice(["ab", "a-c", "A-Z", "Z-a", "c-a", "]a", "a-", "[:alpha:]", "[:upper:]", "[:lower:]",
-                          "[:digit:][:punct:]", "\\]", "oé", "-", "!", "[:space:]b", "[.a.]"])
+                          "[:digit:][:punct:]", "\\]", "oé", "-", "!", "[:space:]b", "[.a.]", "A", "a", "B-B",
+                          "X-b", "/a", "[:upper:]b", "a-\\z"])
     negation = rng.choice(["", "", "!", "^"])
     return "[" + negation + members + "]"
 
@@ -73,6 +74,10 @@ def random_pattern(rng):
         return random_part(rng) + "/**"
     if shape == 4:
         return random_part(rng) + "/**/" + random_part(rng)
+    if shape == 5:
+        return bracket(rng) + rng.choice(["", "b", "*"])
+    if shape == 6:
+        return rng.choice(["a", "*"]) + "/" + bracket(rng) + rng.choice(["", "b"])
     parts = [random_part(rng) for _ in range(rng.randint(1, 3))]
     return ("/" if rng.random() < 0.3 else "") + "/".join(parts)
 
@@ -111,7 +116,7 @@ def near_match(rng, pattern):
             i += run
         elif c in "?[":
             close = pattern.find("]", i + 2)
-            out.append(rng.choice(NAME_CHARS))
+            out.append(rng.choice(NAME_CHARS + ["/"]))
             i = close + 1 if c == "[" and close > 0 else i + 1
         else:
             out.append(c.swapcase() if rng.random() < 0.2 else c)
