@@ -35,10 +35,10 @@ ClassTest ClassNamed(std::string_view name) {
     std::string_view name;
     ClassTest test;
   };
-  static constexpr Named kClasses[] = {
-      {"alnum", IsAlnum}, {"alpha", IsAlpha}, {"blank", IsBlank}, {"cntrl", IsCntrl},
-      {"digit", IsDigit}, {"graph", IsGraph}, {"lower", IsLower}, {"print", IsPrint},
-      {"punct", IsPunct}, {"space", IsSpace}, {"upper", IsUpper}, {"xdigit", IsXdigit}};
+  static constexpr Named kClasses[] = {{"alnum", IsAlnum}, {"alpha", IsAlpha}, {"blank", IsBlank},
+                                       {"cntrl", IsCntrl}, {"digit", IsDigit}, {"graph", IsGraph},
+                                       {"lower", IsLower}, {"print", IsPrint}, {"punct", IsPunct},
+                                       {"space", IsSpace}, {"upper", IsUpper}, {"xdigit", IsXdigit}};
   for (const Named& named : kClasses)
     if (named.name == name) return named.test;
   return nullptr;
@@ -121,7 +121,7 @@ class Glob::Compiler {
   }
 
   // With core.ignoreCase git compares an escaped character as a member of a bracket expression:
-  // the name's letter lowered with the character as written, so "\\A" matches no name at all.
+  // the name's letter lowered with the character as written, so "\A" matches no name at all.
   void Escaped(char c) {
     Step step;
     for (unsigned byte = 0; byte < 256; ++byte)
@@ -190,15 +190,20 @@ class Glob::Compiler {
       }
     }
     at_ = at + 1;
-    Step step;
+    steps_.push_back(Taking(BytesTaken(members, negated), false));
+    return true;
+  }
+
+  // Every byte a bracket expression takes, never a "/".
+  Bytes BytesTaken(const std::vector<Member>& members, bool negated) const {
+    Bytes bytes{};
     for (unsigned byte = 0; byte < 256; ++byte) {
       const unsigned char c = insensitive_ ? ToLower(byte) : byte;
-      bool taken = false;
-      for (const Member& member : members) taken = taken || member.Takes(c, insensitive_);
-      if (taken != negated && byte != '/') Add(step.bytes, byte);
+      const bool taken = std::any_of(members.begin(), members.end(),
+                                     [&](const Member& member) { return member.Takes(c, insensitive_); });
+      if (taken != negated && byte != '/') Add(bytes, byte);
     }
-    steps_.push_back(step);
-    return true;
+    return bytes;
   }
 
   std::string_view body_;

@@ -82,14 +82,13 @@ struct IgnoreRules::Compiled {
 
   IgnoreCase matching;
   std::vector<IgnoreRule> rules;
-  RankTable names;  // patterns without a "/" or a wildcard
-  RankTable paths;  // patterns with a "/" and without a wildcard
+  RankTable names;                                          // patterns without a "/" or a wildcard
+  RankTable paths;                                          // patterns with a "/" and without a wildcard
   std::vector<std::pair<std::size_t, RankTable>> suffixes;  // "*SUFFIX" patterns, one table per length
   std::vector<Pattern> globs;                               // the rest, in the file's order
 };
 
-IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching)
-    : compiled_(std::make_unique<Compiled>(matching)) {
+IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching) : compiled_(std::make_unique<Compiled>(matching)) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // git reads past a byte order mark
   for (std::size_t line = 1; !text.empty(); ++line) {
     const std::size_t end = std::min(text.find('\n'), text.size());
