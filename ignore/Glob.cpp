@@ -218,6 +218,7 @@ std::optional<Glob> Glob::Compile(std::string_view body, IgnoreCase matching) {
   if (!steps) return std::nullopt;
   Glob glob;
   glob.steps_ = std::move(*steps);
+  glob.FindFixedRuns();
   return glob;
 }
 
@@ -274,7 +275,47 @@ bool Glob::Run(std::string_view text, std::uint64_t* now, std::uint64_t* next, s
   return Test(now, steps_.size());
 }
 
+// Not a star, nor the fork of a "**/", nor the "/" that the fork may pass over.
+bool Glob::TakesOneByte(std::size_t i) const {
+  return !steps_[i].repeats && !steps_[i].optionalFolders && !(i >= 2 && steps_[i - 2].optionalFolders);
+}
+
+// The steps before the first star and after the last take one byte each, and so does every step of
+// the longest run without a star: the text is tried against them before the steps are run.
+void Glob::FindFixedRuns() {
+  const std::size_t count = steps_.size();
+  while (head_ < count && TakesOneByte(head_)) ++head_;
+  if (head_ == count) return;
+  while (TakesOneByte(count - 1 - tail_)) ++tail_;
+  for (std::size_t i = 0, run = 0; i < count; ++i) {
+    run = TakesOneByte(i) ? run + 1 : 0;
+    if (run > middle_.length) middle_ = {i + 1 - run, run};
+  }
+}
+
+bool Glob::FixedRunsFit(std::string_view text) const {
+  if (head_ == steps_.size()) return text.size() == head_ && FitFrom(0, text, head_);
+  if (text.size() < head_ + tail_ || !FitFrom(0, text, head_) ||
+      !FitFrom(steps_.size() - tail_, text.substr(text.size() - tail_), tail_))
+    return false;
+  for (std::size_t at = 0; at + middle_.length <= text.size(); ++at)
+    if (FitFrom(middle_.first, text.substr(at), middle_.length)) return true;
+  return false;
+}
+
+bool Glob::FitFrom(std::size_t first, std::string_view text, std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!Has(steps_[first + i].bytes, static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+std::array<std::uint64_t, 4> Glob::LastBytes() const {
+  if (steps_.empty() || steps_.back().repeats) return Bytes{~0ull, ~0ull, ~0ull, ~0ull};
+  return steps_.back().bytes;
+}
+
 bool Glob::Matches(std::string_view text) const {
+  if (!FixedRunsFit(text)) return false;
   const std::size_t words = steps_.size() / 64 + 1;
   constexpr std::size_t kOnStack = 4;
   if (words <= kOnStack) {

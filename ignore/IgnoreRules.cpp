@@ -1,6 +1,8 @@
 #include "IgnoreRules.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,7 +27,8 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
 }  // namespace
 
 // Plain names, paths and "*SUFFIX" patterns are looked up; only the other patterns, the globs, are
-// run, and only those written after the best rule the lookups found.
+// run, and only those written after the best rule the lookups found that can end with the path's
+// last byte.
 struct IgnoreRules::Compiled {
   struct Pattern {
     std::size_t rank;
@@ -73,6 +76,15 @@ struct IgnoreRules::Compiled {
     return suffixes.emplace_back(length, RankTable(matching)).second;
   }
 
+  // Called once every line is in.
+  void SortGlobsByLastByte() {
+    for (std::uint32_t i = 0; i < globs.size(); ++i) {
+      const auto last = globs[i].glob.LastBytes();
+      for (unsigned byte = 0; byte < 256; ++byte)
+        if ((last[byte >> 6] >> (byte & 63)) & 1) globsEndingWith[byte].push_back(i);
+    }
+  }
+
   std::size_t BestLookedUp(std::string_view path, std::string_view name, bool isFolder) const {
     std::size_t best = std::max(names.Find(name, isFolder), paths.Find(path, isFolder));
     for (const auto& [length, table] : suffixes)
@@ -82,10 +94,11 @@ struct IgnoreRules::Compiled {
 
   IgnoreCase matching;
   std::vector<IgnoreRule> rules;
-  RankTable names;                                          // patterns without a "/" or a wildcard
-  RankTable paths;                                          // patterns with a "/" and without a wildcard
-  std::vector<std::pair<std::size_t, RankTable>> suffixes;  // "*SUFFIX" patterns, one table per length
-  std::vector<Pattern> globs;                               // the rest, in the file's order
+  RankTable names;                                              // patterns without a "/" or a wildcard
+  RankTable paths;                                              // patterns with a "/" and without a wildcard
+  std::vector<std::pair<std::size_t, RankTable>> suffixes;      // "*SUFFIX" patterns, one table per length
+  std::vector<Pattern> globs;                                   // the rest, in the file's order
+  std::array<std::vector<std::uint32_t>, 256> globsEndingWith;  // for each byte, the globs that can end with it
 };
 
 IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching) : compiled_(std::make_unique<Compiled>(matching)) {
@@ -95,6 +108,7 @@ IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching) : compiled_
     compiled_->AddLine(line, text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
   }
+  compiled_->SortGlobsByLastByte();
 }
 
 IgnoreRules::~IgnoreRules() = default;
@@ -102,12 +116,15 @@ IgnoreRules::IgnoreRules(IgnoreRules&&) noexcept = default;
 IgnoreRules& IgnoreRules::operator=(IgnoreRules&&) noexcept = default;
 
 const IgnoreRule* IgnoreRules::LastMatch(std::string_view path, bool isFolder) const {
+  if (path.empty()) return nullptr;
   const std::string_view name = path.substr(path.rfind('/') + 1);
   const std::size_t best = compiled_->BestLookedUp(path, name, isFolder);
-  const auto& globs = compiled_->globs;
-  for (auto pattern = globs.rbegin(); pattern != globs.rend() && pattern->rank > best; ++pattern) {
-    if (pattern->foldersOnly && !isFolder) continue;
-    if (pattern->glob.Matches(pattern->wholePath ? path : name)) return &compiled_->rules[pattern->rank - 1];
+  const auto& candidates = compiled_->globsEndingWith[static_cast<unsigned char>(path.back())];
+  for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
+    const Compiled::Pattern& pattern = compiled_->globs[*i];
+    if (pattern.rank <= best) break;
+    if (pattern.foldersOnly && !isFolder) continue;
+    if (pattern.glob.Matches(pattern.wholePath ? path : name)) return &compiled_->rules[pattern.rank - 1];
   }
   return best ? &compiled_->rules[best - 1] : nullptr;
 }
