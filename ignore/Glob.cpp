@@ -309,8 +309,13 @@ bool Glob::FitFrom(std::size_t first, std::string_view text, std::size_t count) 
   return true;
 }
 
-std::array<std::uint64_t, 4> Glob::LastBytes() const {
-  if (steps_.empty() || steps_.back().repeats) return Bytes{~0ull, ~0ull, ~0ull, ~0ull};
+std::optional<std::array<std::uint64_t, 4>> Glob::FirstBytes() const {
+  if (head_ == 0) return std::nullopt;
+  return steps_.front().bytes;
+}
+
+std::optional<std::array<std::uint64_t, 4>> Glob::LastBytes() const {
+  if (tail_ == 0 && head_ < steps_.size()) return std::nullopt;
   return steps_.back().bytes;
 }
 

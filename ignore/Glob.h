@@ -20,8 +20,10 @@ class Glob {
   static std::optional<Glob> Compile(std::string_view body, IgnoreCase matching);
 
   bool Matches(std::string_view text) const;
-  // The bytes a text it matches can end with (every byte when it ends with a star).
-  std::array<std::uint64_t, 4> LastBytes() const;
+  // The bytes a text it matches can begin with; none when it begins with a star.
+  std::optional<std::array<std::uint64_t, 4>> FirstBytes() const;
+  // The bytes a text it matches can end with; none when it ends with a star.
+  std::optional<std::array<std::uint64_t, 4>> LastBytes() const;
   // The text the pattern stands for when it holds no wildcard.
   std::optional<std::string> Literal() const { return LiteralFrom(0); }
   // The text a name must end with when the pattern is a star and then no other wildcard.
