@@ -35,10 +35,10 @@ ClassTest ClassNamed(std::string_view name) {
     std::string_view name;
     ClassTest test;
   };
-  static constexpr Named kClasses[] = {
-      {"alnum", IsAlnum}, {"alpha", IsAlpha}, {"blank", IsBlank}, {"cntrl", IsCntrl},
-      {"digit", IsDigit}, {"graph", IsGraph}, {"lower", IsLower}, {"print", IsPrint},
-      {"punct", IsPunct}, {"space", IsSpace}, {"upper", IsUpper}, {"xdigit", IsXdigit}};
+  static constexpr Named kClasses[] = {{"alnum", IsAlnum}, {"alpha", IsAlpha}, {"blank", IsBlank},
+                                       {"cntrl", IsCntrl}, {"digit", IsDigit}, {"graph", IsGraph},
+                                       {"lower", IsLower}, {"print", IsPrint}, {"punct", IsPunct},
+                                       {"space", IsSpace}, {"upper", IsUpper}, {"xdigit", IsXdigit}};
   for (const Named& named : kClasses)
     if (named.name == name) return named.test;
   return nullptr;
@@ -50,11 +50,12 @@ ClassTest ClassNamed(std::string_view name) {
 struct Member {
   unsigned char low = 0;
   unsigned char high = 0;
+  bool range = false;
   ClassTest test = nullptr;
 
   bool Takes(unsigned char c, bool insensitive) const {
     if (test) return test(c) || (insensitive && test == IsUpper && IsLower(c));
-    if (low == high) return c == low;
+    if (!range) return c == low;
     const auto within = [this](unsigned char x) { return low <= x && x <= high; };
     return within(c) || (insensitive && IsLower(c) && within(ToUpper(c)));
   }
@@ -89,8 +90,12 @@ class Glob::Compiler {
       } else if (c == '[') {
         if (!Bracket()) return std::nullopt;
       } else {
-        if (c == '\\' && ++at_ == body_.size()) return std::nullopt;
-        Character(body_[at_++]);
+        const bool escaped = c == '\\';
+        if (escaped && ++at_ == body_.size()) return std::nullopt;
+        if (escaped && insensitive_)
+          Escaped(body_[at_++]);
+        else
+          Character(body_[at_++]);
       }
     }
     return std::move(steps_);
@@ -115,6 +120,16 @@ class Glob::Compiler {
     steps_.push_back(step);
   }
 
+  // With core.ignoreCase git compares an escaped character as a member of a bracket expression:
+  // the name's letter lowered with the character as written, so "\A" matches no name at all.
+  void Escaped(char c) {
+    Step step;
+    for (unsigned byte = 0; byte < 256; ++byte)
+      if (ToLower(byte) == static_cast<unsigned char>(c)) Add(step.bytes, byte);
+    if (!IsUpper(c)) step.literal = c;
+    steps_.push_back(step);
+  }
+
   // A run of stars. Two or more that fill a whole part of the path cross folders: "**/" stands
   // for no folder or any, a trailing "**" for everything below; any other run is one star.
   void Stars() {
@@ -126,12 +141,14 @@ class Glob::Compiler {
       steps_.push_back(Taking(AllBut('/'), true));
       return;
     }
-    Step any = Taking(Bytes{~0ull, ~0ull, ~0ull, ~0ull}, true);
+    const Step any = Taking(Bytes{~0ull, ~0ull, ~0ull, ~0ull}, true);
     if (at_ == body_.size()) {
       steps_.push_back(any);
       return;
     }
-    any.optionalFolders = true;
+    Step fork;
+    fork.optionalFolders = true;
+    steps_.push_back(fork);
     steps_.push_back(any);
     Character('/');
     ++at_;
@@ -169,19 +186,24 @@ class Glob::Compiler {
       if (at + 1 < body_.size() && body_[at] == '-' && body_[at + 1] != ']') {
         unsigned char high = 0;
         if (!TakeCharacter(++at, high)) return false;
-        members.push_back(Member{.low = low, .high = high});
+        members.push_back(Member{.low = low, .high = high, .range = true});
       }
     }
     at_ = at + 1;
-    Step step;
+    steps_.push_back(Taking(BytesTaken(members, negated), false));
+    return true;
+  }
+
+  // Every byte a bracket expression takes, never a "/".
+  Bytes BytesTaken(const std::vector<Member>& members, bool negated) const {
+    Bytes bytes{};
     for (unsigned byte = 0; byte < 256; ++byte) {
       const unsigned char c = insensitive_ ? ToLower(byte) : byte;
-      bool taken = false;
-      for (const Member& member : members) taken = taken || member.Takes(c, insensitive_);
-      if (taken != negated && byte != '/') Add(step.bytes, byte);
+      const bool taken = std::any_of(members.begin(), members.end(),
+                                     [&](const Member& member) { return member.Takes(c, insensitive_); });
+      if (taken != negated && byte != '/') Add(bytes, byte);
     }
-    steps_.push_back(step);
-    return true;
+    return bytes;
   }
 
   std::string_view body_;
@@ -196,6 +218,7 @@ std::optional<Glob> Glob::Compile(std::string_view body, IgnoreCase matching) {
   if (!steps) return std::nullopt;
   Glob glob;
   glob.steps_ = std::move(*steps);
+  glob.FindFixedRuns();
   return glob;
 }
 
@@ -209,7 +232,7 @@ std::optional<std::string> Glob::LiteralFrom(std::size_t first) const {
 }
 
 std::optional<std::string> Glob::StarSuffix() const {
-  if (steps_.empty() || !steps_[0].repeats || steps_[0].optionalFolders) return std::nullopt;
+  if (steps_.empty() || !steps_[0].repeats) return std::nullopt;
   return LiteralFrom(1);
 }
 
@@ -224,8 +247,8 @@ void Set(std::uint64_t* bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} 
 void Glob::Close(std::uint64_t* reached) const {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     if (!Test(reached, i)) continue;
-    if (steps_[i].repeats) Set(reached, i + 1);
-    if (steps_[i].optionalFolders) Set(reached, i + 2);
+    if (steps_[i].repeats || steps_[i].optionalFolders) Set(reached, i + 1);
+    if (steps_[i].optionalFolders) Set(reached, i + 3);
   }
 }
 
@@ -252,7 +275,52 @@ bool Glob::Run(std::string_view text, std::uint64_t* now, std::uint64_t* next, s
   return Test(now, steps_.size());
 }
 
+// Not a star, nor the fork of a "**/", nor the "/" that the fork may pass over.
+bool Glob::TakesOneByte(std::size_t i) const {
+  return !steps_[i].repeats && !steps_[i].optionalFolders && !(i >= 2 && steps_[i - 2].optionalFolders);
+}
+
+// The steps before the first star and after the last take one byte each, and so does every step of
+// the longest run without a star: the text is tried against them before the steps are run.
+void Glob::FindFixedRuns() {
+  const std::size_t count = steps_.size();
+  while (head_ < count && TakesOneByte(head_)) ++head_;
+  if (head_ == count) return;
+  while (TakesOneByte(count - 1 - tail_)) ++tail_;
+  for (std::size_t i = 0, run = 0; i < count; ++i) {
+    run = TakesOneByte(i) ? run + 1 : 0;
+    if (run > middle_.length) middle_ = {i + 1 - run, run};
+  }
+}
+
+bool Glob::FixedRunsFit(std::string_view text) const {
+  if (head_ == steps_.size()) return text.size() == head_ && FitFrom(0, text, head_);
+  if (text.size() < head_ + tail_ || !FitFrom(0, text, head_) ||
+      !FitFrom(steps_.size() - tail_, text.substr(text.size() - tail_), tail_))
+    return false;
+  for (std::size_t at = 0; at + middle_.length <= text.size(); ++at)
+    if (FitFrom(middle_.first, text.substr(at), middle_.length)) return true;
+  return false;
+}
+
+bool Glob::FitFrom(std::size_t first, std::string_view text, std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!Has(steps_[first + i].bytes, static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+std::optional<std::array<std::uint64_t, 4>> Glob::FirstBytes() const {
+  if (head_ == 0) return std::nullopt;
+  return steps_.front().bytes;
+}
+
+std::optional<std::array<std::uint64_t, 4>> Glob::LastBytes() const {
+  if (tail_ == 0 && head_ < steps_.size()) return std::nullopt;
+  return steps_.back().bytes;
+}
+
 bool Glob::Matches(std::string_view text) const {
+  if (!FixedRunsFit(text)) return false;
   const std::size_t words = steps_.size() / 64 + 1;
   constexpr std::size_t kOnStack = 4;
   if (words <= kOnStack) {

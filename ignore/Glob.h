@@ -20,6 +20,10 @@ class Glob {
   static std::optional<Glob> Compile(std::string_view body, IgnoreCase matching);
 
   bool Matches(std::string_view text) const;
+  // The bytes a text it matches can begin with; none when it begins with a star.
+  std::optional<std::array<std::uint64_t, 4>> FirstBytes() const;
+  // The bytes a text it matches can end with; none when it ends with a star.
+  std::optional<std::array<std::uint64_t, 4>> LastBytes() const;
   // The text the pattern stands for when it holds no wildcard.
   std::optional<std::string> Literal() const { return LiteralFrom(0); }
   // The text a name must end with when the pattern is a star and then no other wildcard.
@@ -29,16 +33,28 @@ class Glob {
   struct Step {
     std::array<std::uint64_t, 4> bytes{};  // the bytes this step takes
     bool repeats = false;                  // a star: none or any number of them
-    bool optionalFolders = false;          // "**/": this step and the next may be passed over
+    bool optionalFolders = false;          // takes no byte: leads on to the "**/" after it or past it
     std::optional<char> literal;           // the one character written, when the step is one
   };
   class Compiler;
 
   std::optional<std::string> LiteralFrom(std::size_t first) const;
+  bool TakesOneByte(std::size_t step) const;
+  void FindFixedRuns();
+  bool FixedRunsFit(std::string_view text) const;
+  bool FitFrom(std::size_t first, std::string_view text, std::size_t count) const;
   void Close(std::uint64_t* reached) const;
   bool Run(std::string_view text, std::uint64_t* now, std::uint64_t* next, std::size_t words) const;
 
+  struct StepRange {
+    std::size_t first = 0;
+    std::size_t length = 0;
+  };
+
   std::vector<Step> steps_;
+  std::size_t head_ = 0;  // steps before the first star
+  std::size_t tail_ = 0;  // steps after the last star
+  StepRange middle_;      // the longest run of steps without a star
 };
 
 }  // namespace fernstow

@@ -1,11 +1,15 @@
 #include "IgnoreRules.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "Glob.h"
 #include "RankTable.h"
+#include "SuffixTrie.h"
 
 namespace fernstow {
 namespace {
@@ -25,7 +29,8 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
 }  // namespace
 
 // Plain names, paths and "*SUFFIX" patterns are looked up; only the other patterns, the globs, are
-// run, and only those written after the best rule the lookups found.
+// run, and only those written after the best rule the lookups found that can end with the path's
+// last byte or begin with its first.
 struct IgnoreRules::Compiled {
   struct Pattern {
     std::size_t rank;
@@ -34,7 +39,10 @@ struct IgnoreRules::Compiled {
     Glob glob;
   };
 
-  explicit Compiled(IgnoreCase matching) : matching(matching), names(matching), paths(matching) {}
+  // For each byte, the globs (their places in `globs`) that can end or begin with it.
+  using ByByte = std::array<std::vector<std::uint32_t>, 256>;
+
+  explicit Compiled(IgnoreCase matching) : matching(matching), names(matching), paths(matching), suffixes(matching) {}
 
   void AddLine(std::size_t line, std::string_view text) {
     // A file saved with Windows line ends: git drops the carriage return before the spaces.
@@ -61,41 +69,65 @@ struct IgnoreRules::Compiled {
     }
     const auto suffix = pattern.wholePath ? std::nullopt : pattern.glob.StarSuffix();
     if (suffix) {
-      SuffixTable(suffix->size()).Add(*suffix, pattern.rank, pattern.foldersOnly);
+      suffixes.Add(*suffix, pattern.rank, pattern.foldersOnly);
       return;
     }
     globs.push_back(std::move(pattern));
   }
 
-  RankTable& SuffixTable(std::size_t length) {
-    const auto found = std::find_if(suffixes.begin(), suffixes.end(), [&](const auto& s) { return s.first == length; });
-    if (found != suffixes.end()) return found->second;
-    return suffixes.emplace_back(length, RankTable(matching)).second;
+  // Called once every line is in. A glob is filed by the bytes its text can end with, else by
+  // those it can begin with, else with those tried on every path.
+  void SortGlobs() {
+    for (std::uint32_t i = 0; i < globs.size(); ++i) {
+      const Glob& glob = globs[i].glob;
+      const auto last = glob.LastBytes();
+      const auto first = glob.FirstBytes();
+      if (last) {
+        File(*last, globsEndingWith, i);
+      } else if (first) {
+        File(*first, globs[i].wholePath ? pathGlobsStartingWith : nameGlobsStartingWith, i);
+      } else {
+        otherGlobs.push_back(i);
+      }
+    }
+  }
+
+  static void File(const std::array<std::uint64_t, 4>& bytes, ByByte& lists, std::uint32_t glob) {
+    for (unsigned byte = 0; byte < 256; ++byte)
+      if ((bytes[byte >> 6] >> (byte & 63)) & 1) lists[byte].push_back(glob);
+  }
+
+  // The lists of the globs that may match, each in the file's order.
+  std::array<std::span<const std::uint32_t>, 4> Candidates(std::string_view path, std::string_view name) const {
+    const auto at = [](const ByByte& lists, char c) { return std::span(lists[static_cast<unsigned char>(c)]); };
+    return {at(globsEndingWith, path.back()), at(nameGlobsStartingWith, name.front()),
+            at(pathGlobsStartingWith, path.front()), std::span(otherGlobs)};
   }
 
   std::size_t BestLookedUp(std::string_view path, std::string_view name, bool isFolder) const {
-    std::size_t best = std::max(names.Find(name, isFolder), paths.Find(path, isFolder));
-    for (const auto& [length, table] : suffixes)
-      if (name.size() >= length) best = std::max(best, table.Find(name.substr(name.size() - length), isFolder));
-    return best;
+    return std::max({names.Find(name, isFolder), paths.Find(path, isFolder), suffixes.Find(name, isFolder)});
   }
 
   IgnoreCase matching;
   std::vector<IgnoreRule> rules;
-  RankTable names;  // patterns without a "/" or a wildcard
-  RankTable paths;  // patterns with a "/" and without a wildcard
-  std::vector<std::pair<std::size_t, RankTable>> suffixes;  // "*SUFFIX" patterns, one table per length
-  std::vector<Pattern> globs;                               // the rest, in the file's order
+  RankTable names;                        // patterns without a "/" or a wildcard
+  RankTable paths;                        // patterns with a "/" and without a wildcard
+  SuffixTrie suffixes;                    // "*SUFFIX" patterns
+  std::vector<Pattern> globs;             // the rest, in the file's order
+  ByByte globsEndingWith;                 // the globs that end with no star
+  ByByte nameGlobsStartingWith;           // the others that begin with no star,
+  ByByte pathGlobsStartingWith;           // matched against a name or a path
+  std::vector<std::uint32_t> otherGlobs;  // with a star at either end
 };
 
-IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching)
-    : compiled_(std::make_unique<Compiled>(matching)) {
+IgnoreRules::IgnoreRules(std::string_view text, IgnoreCase matching) : compiled_(std::make_unique<Compiled>(matching)) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // git reads past a byte order mark
   for (std::size_t line = 1; !text.empty(); ++line) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     compiled_->AddLine(line, text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
   }
+  compiled_->SortGlobs();
 }
 
 IgnoreRules::~IgnoreRules() = default;
@@ -103,12 +135,20 @@ IgnoreRules::IgnoreRules(IgnoreRules&&) noexcept = default;
 IgnoreRules& IgnoreRules::operator=(IgnoreRules&&) noexcept = default;
 
 const IgnoreRule* IgnoreRules::LastMatch(std::string_view path, bool isFolder) const {
+  if (path.empty()) return nullptr;
   const std::string_view name = path.substr(path.rfind('/') + 1);
   const std::size_t best = compiled_->BestLookedUp(path, name, isFolder);
-  const auto& globs = compiled_->globs;
-  for (auto pattern = globs.rbegin(); pattern != globs.rend() && pattern->rank > best; ++pattern) {
-    if (pattern->foldersOnly && !isFolder) continue;
-    if (pattern->glob.Matches(pattern->wholePath ? path : name)) return &compiled_->rules[pattern->rank - 1];
+  auto lists = compiled_->Candidates(path, name);
+  for (;;) {
+    std::span<const std::uint32_t>* latest = nullptr;
+    for (auto& list : lists)
+      if (!list.empty() && (!latest || list.back() > latest->back())) latest = &list;
+    if (!latest) break;
+    const Compiled::Pattern& pattern = compiled_->globs[latest->back()];
+    *latest = latest->first(latest->size() - 1);
+    if (pattern.rank <= best) break;
+    if (pattern.foldersOnly && !isFolder) continue;
+    if (pattern.glob.Matches(pattern.wholePath ? path : name)) return &compiled_->rules[pattern.rank - 1];
   }
   return best ? &compiled_->rules[best - 1] : nullptr;
 }

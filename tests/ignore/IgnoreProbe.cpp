@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   }
   std::ifstream file(argv[1], std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const auto matching = std::string(argv[2]) == "insensitive" ? fernstow::IgnoreCase::Insensitive
-                                                               : fernstow::IgnoreCase::Sensitive;
+  const auto matching =
+      std::string(argv[2]) == "insensitive" ? fernstow::IgnoreCase::Insensitive : fernstow::IgnoreCase::Sensitive;
   const fernstow::IgnoreRules rules(text, matching);
   std::string path;
   while (std::getline(std::cin, path, '\0')) {

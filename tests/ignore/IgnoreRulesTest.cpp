@@ -38,21 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
     Format, IgnoreRulesCase,
     testing::Values(
         // Blank lines and comments hold no rule; "\#" and "\!" are the characters themselves.
-        Case{"\n# a\n\\#a\n", "# a", kFile, 0}, Case{"\n# a\n\\#a\n", "#a", kFile, 3},
-        Case{"\\!a\n", "!a", kFile, 1}, Case{"\\!a\n", "a", kFile, 0},
+        Case{"\n# a\n\\#a\n", "# a", kFile, 0}, Case{"\n# a\n\\#a\n", "#a", kFile, 3}, Case{"\\!a\n", "!a", kFile, 1},
+        Case{"\\!a\n", "a", kFile, 0},
         // Trailing spaces do not count unless escaped; a tab does; a carriage return before the
         // line end goes before the spaces; a byte order mark is read past.
         Case{"a  \n", "a", kFile, 1}, Case{"a \\  \n", "a  ", kFile, 1}, Case{"a\\\\ \n", "a\\", kFile, 1},
         Case{"a\t\n", "a", kFile, 0}, Case{"a \r\nb\r\n", "a", kFile, 1}, Case{"a\r \n", "a\r", kFile, 1},
-        Case{"\xEF\xBB\xBF" "a\n", "a", kFile, 1},
+        Case{"\xEF\xBB\xBF"
+             "a\n",
+             "a", kFile, 1},
         // A "\" at the end, an unclosed "[" and an unknown class match nothing.
         Case{"a\\\n", "a", kFile, 0}, Case{"[ab\n", "[ab", kFile, 0}, Case{"[[:word:]]\n", "a", kFile, 0},
         // The last rule that matches wins, a "!" rule too; the rule is returned either way.
         Case{"*.o\n!keep.o\n", "keep.o", kFile, 2}, Case{"!keep.o\n*.o\n", "keep.o", kFile, 2},
         Case{"a\n!a\na\n", "x/a", kFolder, 3},
         // A trailing "/" matches folders only, in lookups and globs alike.
-        Case{"build/\n", "build", kFile, 0}, Case{"build/\n", "x/build", kFolder, 1},
-        Case{"*.d/\n", "x.d", kFile, 0}, Case{"b?/\n", "bx", kFile, 0}, Case{"a\na/\n", "a", kFile, 1},
+        Case{"build/\n", "build", kFile, 0}, Case{"build/\n", "x/build", kFolder, 1}, Case{"*.d/\n", "x.d", kFile, 0},
+        Case{"b?/\n", "bx", kFile, 0}, Case{"a\na/\n", "a", kFile, 1},
         // Without a "/" but at the end a pattern matches a name at any depth; with one it matches the
         // whole path from the file's folder.
         Case{"a.txt\n", "x/y/a.txt", kFile, 1}, Case{"/a.txt\n", "x/a.txt", kFile, 0},
@@ -66,8 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"[a-c]x\n", "bx", kFile, 1}, Case{"[!a-c]x\n", "bx", kFile, 0}, Case{"[^a-c]x\n", "dx", kFile, 1},
         Case{"[]a]x\n", "]x", kFile, 1}, Case{"[\\]]x\n", "]x", kFile, 1}, Case{"[a-]x\n", "-x", kFile, 1},
         Case{"[[:digit:][:upper:]]x\n", "Qx", kFile, 1}, Case{"[[:space:]]x\n", "\vx", kFile, 0},
-        Case{"[c-a]x\n", "c" "x", kFile, 1}, Case{"[c-a]x\n", "bx", kFile, 0}, Case{"a[/b]c\n", "a/c", kFile, 0},
-        Case{"[[.a.]]x\n", "a]x", kFile, 1},
+        Case{"[c-a]x\n",
+             "c"
+             "x",
+             kFile, 1},
+        Case{"[c-a]x\n", "bx", kFile, 0}, Case{"a[/b]c\n", "a/c", kFile, 0}, Case{"[[.a.]]x\n", "a]x", kFile, 1},
         // "**": "**/" no folder or any, "/**" all below (not the folder itself), "/**/" any folders
         // between; "***" as "**"; elsewhere a star. git matches the part up to the first wildcard by
         // itself, so a "**" right after it counts as one at the start.
@@ -82,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"[Z-a]x\n", "Yx", kFile, 0, kAnyCase}, Case{"[[:upper:]]x\n", "ax", kFile, 1, kAnyCase},
         // git lowers the name's letter and compares it with a member as written.
         Case{"[A]x\n", "Ax", kFile, 0, kAnyCase}, Case{"[a]x\n", "Ax", kFile, 1, kAnyCase},
-        Case{"[!A]x\n", "ax", kFile, 1, kAnyCase}));
+        Case{"[!A]x\n", "ax", kFile, 1, kAnyCase}, Case{"[B-B]x\n", "bx", kFile, 1, kAnyCase},
+        // So with an escaped letter: "\A" matches no name, "\a" both cases.
+        Case{"x\\A\n", "xA", kFile, 0, kAnyCase}, Case{"x\\a\n", "xA", kFile, 1, kAnyCase},
+        Case{"x\\A\n", "xA", kFile, 1}));
 
 TEST(IgnoreRules, KeepsThePatternAsWrittenWithoutTheSpacesThatDoNotCount) {
   const IgnoreRules rules("# x\n!build/  \r\n", IgnoreCase::Sensitive);

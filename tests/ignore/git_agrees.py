@@ -28,7 +28,8 @@ def random_name(rng):
 
 def bracket(rng):
     members = rng.choice(["ab", "a-c", "A-Z", "Z-a", "c-a", "]a", "a-", "[:alpha:]", "[:upper:]", "[:lower:]",
-                          "[:digit:][:punct:]", "\\]", "oé", "-", "!", "[:space:]b", "[.a.]"])
+                          "[:digit:][:punct:]", "\\]", "oé", "-", "!", "[:space:]b", "[.a.]", "A", "a", "B-B",
+                          "X-b", "/a", "[:upper:]b", "a-\\z"])
     negation = rng.choice(["", "", "!", "^"])
     return "[" + negation + members + "]"
 
@@ -73,6 +74,10 @@ def random_pattern(rng):
         return random_part(rng) + "/**"
     if shape == 4:
         return random_part(rng) + "/**/" + random_part(rng)
+    if shape == 5:
+        return bracket(rng) + rng.choice(["", "b", "*"])
+    if shape == 6:
+        return rng.choice(["a", "*"]) + "/" + bracket(rng) + rng.choice(["", "b"])
     parts = [random_part(rng) for _ in range(rng.randint(1, 3))]
     return ("/" if rng.random() < 0.3 else "") + "/".join(parts)
 
@@ -94,6 +99,29 @@ def random_line(rng):
     if rng.random() < 0.1:
         line += "\r"
     return line
+
+
+def near_match(rng, pattern):
+    """A path that the pattern may well match: each wildcard replaced by what it could take, some
+    letters in the other case."""
+    out, i = [], 0
+    while i < len(pattern):
+        c = pattern[i]
+        if c == "\\" and i + 1 < len(pattern):
+            out.append(pattern[i + 1])
+            i += 2
+        elif c == "*":
+            run = len(pattern[i:]) - len(pattern[i:].lstrip("*"))
+            out.append(rng.choice(["", "a", "b.o", "a/b" if run > 1 else "ab"]))
+            i += run
+        elif c in "?[":
+            close = pattern.find("]", i + 2)
+            out.append(rng.choice(NAME_CHARS + ["/"]))
+            i = close + 1 if c == "[" and close > 0 else i + 1
+        else:
+            out.append(c.swapcase() if rng.random() < 0.2 else c)
+            i += 1
+    return "".join(out).strip("/") or "a"
 
 
 def random_path(rng, names):
@@ -159,7 +187,10 @@ def main():
             ignore_file = os.path.join(repo, ".gitignore")
             with open(ignore_file, "wb") as f:
                 f.write("\n".join(lines).encode() + b"\n")
-            paths = make_tree(repo, {random_path(rng, names or ["a"]) for _ in range(60)})
+            paths = {random_path(rng, names or ["a"]) for _ in range(40)}
+            paths |= {near_match(rng, rng.choice(lines).strip(" \r\t!")) for _ in range(20)}
+            paths = make_tree(repo, {p for p in paths if "//" not in p and "." not in p.split("/") and
+                                     ".." not in p.split("/") and ".git" not in p.split("/")})
             git = ask_git(repo, paths, insensitive)
             probe = ask_probe(ignore_file, paths, insensitive)
         for path in paths:
