@@ -334,8 +334,8 @@ def same_rule(rule, source, line_number, pattern, repo_root, root, case):
     if not rule.endswith(tail):
         return False
     path = rule[: -len(tail)]
-    if runner and path[1:3] == ":\\":
-        path = path[2:].replace("\\", "/")
+    if runner:
+        path = (path[2:] if path[1:3] == ":\\" else path).replace("\\", "/")
     git_file = os.path.join(repo_root, source)
     candidates = [os.path.join(root, path), os.path.join(root, os.path.dirname(case.select), path),
                   os.path.join(root, case.select, path)]
