@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "Commands.h"
+#include "FolderArgs.h"
 #include "ProgressLine.h"
 #include "core/ArchiveNaming.h"
 #include "core/BackupJob.h"
@@ -16,32 +16,6 @@
 
 namespace fernstow::cli {
 namespace {
-
-struct BackupArgs {
-  bool quiet = false;
-  std::vector<std::string> folders;  // full paths, as the shell hands them over
-};
-
-std::optional<BackupArgs> ParseArgs(const std::vector<std::string>& args, std::string& why) {
-  BackupArgs parsed;
-  bool options = true;  // until "--", after which every argument is a folder
-  for (const std::string& arg : args) {
-    if (options && arg == "--") options = false;
-    else if (options && (arg == "--quiet" || arg == "-q")) parsed.quiet = true;
-    else if (options && arg.starts_with('-')) why = en::UnknownOption(arg);
-    else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);
-    else parsed.folders.push_back(platform::FullPath(arg));
-  }
-  // A folder named twice, in whatever form, is one folder of the selection.
-  std::vector<std::string> unique;
-  for (const std::string& folder : parsed.folders)
-    if (std::none_of(unique.begin(), unique.end(), [&](const std::string& u) { return SamePath(u, folder); }))
-      unique.push_back(folder);
-  parsed.folders = std::move(unique);
-  if (parsed.folders.empty() && why.empty()) why = en::kNoFolderGiven;
-  if (!why.empty()) return std::nullopt;
-  return parsed;
-}
 
 // How the archive's size compares with what was read: a share up to twice the input, a multiple
 // above, as for an archive of many tiny files, whose records outweigh their contents.
@@ -68,8 +42,9 @@ void PrintSkipped(const BackupJob& job) {
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
 int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::string why;
-  const auto parsed = ParseArgs(args, why);
+  const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}}, why);
   if (!parsed) return BadUsage(why);
+  const bool quiet = parsed->options.contains("--quiet");
   const bool loaded = LoadSettings();
   if (offset == kBackupToFolder && !loaded) return BadUsage(en::kBackupFolderUnknown);
   if (offset == kBackupToFolder && !Cfg.BackupDir.empty() && !IsFullPath(Cfg.BackupDir))
@@ -83,9 +58,9 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
 
   BackupJob job;
   job.SetJob(target->zipFile, target->baseDir, parsed->folders, Cfg);
-  ProgressLine line(!parsed->quiet && platform::ErrorIsTerminal());
+  ProgressLine line(!quiet && platform::ErrorIsTerminal());
   JobCarrier carrier;
-  if (!parsed->quiet) {
+  if (!quiet) {
     carrier.addItem = [&](const std::string& name) {
       line.Clear();  // the name goes on a line of its own; the progress line comes back below it
       std::printf("%s\n", Printable(name).c_str());
@@ -117,7 +92,7 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::fflush(stdout);
   PrintSkipped(job);
   const auto archive = platform::LookUp(job.Written());
-  if (!parsed->quiet) PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start);
+  if (!quiet) PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start);
   return job.SkippedItems().empty() ? kSuccess : kSkipped;
 }
 

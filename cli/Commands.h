@@ -10,9 +10,10 @@ enum ExitStatus {
   kFailure = 1,       // an error stopped the command
   kBadUsage = 2,      // bad arguments or settings: nothing was done
   kNotAnArchive = 3,  // list: the file is no ZIP archive
-  kSkipped = 4,       // here, backup: the archive is complete, but something was not stored whole (on stderr)
+  kSkipped = 4,       // here, backup: the archive is complete, but something was not stored whole (on stderr);
+                      // preview: something would be skipped
   kDamaged = 5,       // list: the archive is damaged; what could be read is listed (a warning on stderr)
-  kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left
+  kInterrupted = 130, // here, backup: stopped by an interrupt; no archive is left (preview: stopped)
 };
 
 // Tells the user on stderr, a line for each line of `message`, its control characters escaped.
@@ -24,6 +25,7 @@ int BadUsage(const std::string& why);
 int MenuCommand(const std::vector<std::string>& args);
 int SettingsCommand(const std::vector<std::string>& args);
 int ListCommand(const std::vector<std::string>& args);
+int PreviewCommand(const std::vector<std::string>& args);
 int HereCommand(const std::vector<std::string>& args);
 int BackupCommand(const std::vector<std::string>& args);
 

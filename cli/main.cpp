@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
       {"menu", MenuCommand},
       {"settings", SettingsCommand},
       {"list", ListCommand},
+      {"preview", PreviewCommand},
       {"here", HereCommand},
       {"backup", BackupCommand},
   };

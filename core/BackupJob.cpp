@@ -5,13 +5,11 @@
 
 #include "ArchiveNaming.h"
 #include "Breather.h"
-#include "CollectFiles.h"
 #include "CompressAhead.h"
 #include "EntryNames.h"
-#include "ExtensionRules.h"
 #include "text/PathText.h"
 #include "PendingArchive.h"
-#include "WordList.h"
+#include "Selection.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
@@ -88,50 +86,6 @@ void BackupJob::SetJob(const std::string& zipFile, const std::string& baseDir, c
   cfg_ = cfg;
 }
 
-// Whether walking `outer` reaches `inner`: every folder on the way, `inner` included, is a folder
-// of its own (no link) that the Dir setting lets in.
-bool BackupJob::WalkedAsPartOf(const std::string& inner, const std::string& outer) const {
-  if (!IsWithin(inner, outer) || SamePath(inner, outer)) return false;
-  for (std::string step = inner; step.size() > outer.size(); step = WithoutTrailingSeparator(FolderPart(step))) {
-    if (platform::KindOf(step) != platform::EntryKind::Folder || IsExcludedDir(FileNamePart(step), cfg_)) return false;
-  }
-  return true;
-}
-
-// The selected folders, each once: one that the walk of another reaches is walked as part of it.
-std::vector<std::string> BackupJob::WalkedFolders() const {
-  std::vector<std::string> walked;
-  for (std::size_t i = 0; i < folders_.size(); ++i) {
-    bool covered = false;
-    for (std::size_t j = 0; j < folders_.size() && !covered; ++j)
-      covered = j != i && (WalkedAsPartOf(folders_[i], folders_[j]) || (j < i && SamePath(folders_[i], folders_[j])));
-    if (!covered) walked.push_back(folders_[i]);
-  }
-  return walked;
-}
-
-FileList BackupJob::Collect(Breather& breather) {
-  FileList listed;
-  const std::vector<std::string> walked = WalkedFolders();
-  for (const std::string& folder : walked) CollectFiles(folder, listed, skipped_, breather, cfg_);
-  // A link on the way to a folder walked on its own is stored as that folder, not also as a link:
-  // no two entries share a name.
-  listed.DropLinksIf([&walked](const std::string& link) {
-    return std::any_of(walked.begin(), walked.end(),
-                       [&link](const std::string& folder) { return IsWithin(folder, link); });
-  });
-  return listed;
-}
-
-// The listed files that the extension rules let in.
-BackupJob::Admitted BackupJob::Admit(FileList listed) const {
-  const std::size_t before = listed.Size();
-  listed.DropIf([this](const std::string& path) { return IsExcludedExt(path, cfg_) || IsExcludedUserExt(path, cfg_); });
-  const std::size_t excluded = before - listed.Size();  // before `listed` is moved from
-  std::vector<FileList::Folder> emptyFolders = listed.EmptyFolders();
-  return Admitted{std::move(listed), excluded, std::move(emptyFolders)};
-}
-
 // Lets the component report to the carrier.
 void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather) {
   arc.OnAddItem = [this, &carrier](TZipArc&, const std::string& name) {
@@ -168,25 +122,21 @@ std::optional<TZipArcEntriesEntry> BackupJob::AddOne(TZipArc& arc, const FileLis
 }
 
 // Adds the files in order in one batch, while the coming ones are compressed ahead.
-void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather) {
+void BackupJob::AddAll(TZipArc& arc, const Selection& selection, Breather& breather) {
   TZipArc::TBatch batch(arc);
-  const FileList& files = admitted.files;
+  const FileList& files = selection.files;
   // Links are not read.
   const auto ahead = [&files](std::size_t i) { return files.IsLink(i) ? std::string() : files.Path(i); };
   CompressAhead::WhileReading hook;
   if (WhileReading) hook = [this, &files](std::size_t i) { WhileReading(files.Path(i)); };
   CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads, hook);
   const std::size_t nameStart = NameStart(folders_);
-  arc.Utf8Names = !NamesFitAnsi(files, admitted.emptyFolders, nameStart);
-  // Each empty folder's entry goes where the walk met it.
-  auto folder = admitted.emptyFolders.begin();
-  const auto addFoldersBefore = [&](std::size_t place) {
-    for (; folder != admitted.emptyFolders.end() && folder->place <= place; ++folder)
-      arc.Entries().AddFolder(EntryName(folder->path, nameStart) + platform::kSeparator);
+  arc.Utf8Names = !NamesFitAnsi(files, selection.emptyFolders, nameStart);
+  const auto addFolder = [&](const FileList::Folder& folder) {
+    arc.Entries().AddFolder(EntryName(folder.path, nameStart) + platform::kSeparator);
   };
-  for (std::size_t i = 0; i < files.Size(); ++i) {
-    addFoldersBefore(i);
-    progress_.taken = admitted.excluded + i;
+  const auto addFile = [&](std::size_t i) {
+    progress_.taken = selection.excluded + i;
     progress_.untried = files.Size() - i - 1;
     const std::string name = EntryName(files.Path(i), nameStart);
     progress_.current = name;
@@ -195,16 +145,16 @@ void BackupJob::AddAll(TZipArc& arc, const Admitted& admitted, Breather& breathe
     const std::optional<TPreparedData> prepared = compressor.Take(i);
     reading_ = prepared ? std::string() : files.Path(i);  // one compressed ahead was read on its worker
     const auto entry = AddOne(arc, files, i, name, prepared ? &*prepared : nullptr);
-    if (!entry) continue;
+    if (!entry) return;
     if (files.IsLink(i)) ++progress_.links;
     else progress_.bytesRead += Wide(entry->CentralRecord).uncompressed;
     // Kept as far as it was read, which is not the file as it is: said, like an item left out.
     if (entry->ChangedWhileRead) skipped_.push_back({files.Path(i), SkipReason::ChangedWhileRead, ""});
     progress_.bytesWritten = arc.DirectoryOffset();
-  }
-  addFoldersBefore(files.Size());
+  };
+  selection.InOrder(addFile, addFolder);
   batch.End();
-  progress_.taken = admitted.excluded + files.Size();
+  progress_.taken = selection.excluded + files.Size();
 }
 
 // Reads the archive back from its file before it takes its name. One that does not read back as
@@ -277,13 +227,13 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   Breather breather([this, &carrier] {
     if (carrier.breathe) carrier.breathe(progress_);
   });
-  FileList listed = Collect(breather);
   // Nothing of a backup's own goes into an archive: neither this one, wherever the walk met it,
   // nor the temporary archive of another backup.
   IsArchiveItself isArchive(pending.Path(), pending.Id());
-  listed.DropIf([&](const std::string& path) { return IsTemporaryArchiveName(FileNamePart(path)) || isArchive(path); });
-  progress_.listed = listed.Size();
-  const Admitted admitted = Admit(std::move(listed));
+  const auto isOwn = [&](const std::string& path) { return IsTemporaryArchiveName(FileNamePart(path)) || isArchive(path); };
+  Selection selection = Select(folders_, cfg_, breather, isOwn);
+  progress_.listed = selection.listed;
+  skipped_.insert(skipped_.end(), selection.skipped.begin(), selection.skipped.end());
 
   TZipArc arc;
   arc.ReplaceSameName = false;  // a new archive: every file is an entry of its own
@@ -291,7 +241,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   Report(arc, carrier, breather);
   if (!arc.IsZipFile()) throw JobError(en::NewArchiveUnreadable(zipFile_));
   try {
-    AddAll(arc, admitted, breather);
+    AddAll(arc, selection, breather);
   } catch (const JobCancelled&) {
     arc.Close();  // stopped on purpose: the pending file goes, and no archive is left
     throw;

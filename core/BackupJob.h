@@ -21,6 +21,7 @@ namespace fernstow {
 class Breather;
 class PendingArchive;
 class TZipArc;
+struct Selection;
 struct TPreparedData;
 
 // Where a running job stands, for its carrier's progress display.
@@ -96,17 +97,8 @@ class BackupJob {
   const std::vector<JobNote>& Notes() const { return notes_; }
 
  private:
-  struct Admitted {
-    FileList files;
-    std::size_t excluded = 0;  // listed files the extension rules left out
-    std::vector<FileList::Folder> emptyFolders;  // walked folders that hold no admitted file
-  };
-  bool WalkedAsPartOf(const std::string& inner, const std::string& outer) const;
-  std::vector<std::string> WalkedFolders() const;
-  FileList Collect(Breather& breather);
-  Admitted Admit(FileList listed) const;
   void Report(TZipArc& arc, const JobCarrier& carrier, Breather& breather);
-  void AddAll(TZipArc& arc, const Admitted& admitted, Breather& breather);
+  void AddAll(TZipArc& arc, const Selection& selection, Breather& breather);
   std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const FileList& files, std::size_t index,
                                             const std::string& name, const TPreparedData* prepared);
   void Verify(TZipArc& arc, PendingArchive& pending);

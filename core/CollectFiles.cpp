@@ -1,5 +1,6 @@
 #include "CollectFiles.h"
 
+#include "IgnoreStack.h"
 #include "WordList.h"
 #include "platform/FileSystem.h"
 #include "platform/PathStyle.h"
@@ -35,8 +36,9 @@ SkipReason NonRegularReason(EntryKind kind) {
 // Walked with a stack of its own rather than by recursion, so that no depth of folders can
 // exhaust the thread's stack.
 void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& skipped,
-                  Breather& breather, const TCfg& cfg) {
+                  Breather& breather, const TCfg& cfg, const LeftOutSink& leftOut) {
   std::vector<Level> stack;
+  IgnoreStack ignores(dir, cfg.GitIgnore);
   const auto enter = [&](const std::string& folder, platform::FolderLink link) {
     Level level{folder, 0, {}, 0};
     try {
@@ -50,23 +52,33 @@ void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& 
       return;
     }
     level.listed = list.AddFolder(folder, stack.empty() ? FileList::kNoParent : stack.back().listed);
+    ignores.Enter(folder, FolderHolds::In(level.entries));
     stack.push_back(std::move(level));
+  };
+  // The rule that leaves an entry out, worded only for a listener.
+  const auto leftOutBy = [&](const platform::DirEntry& entry) -> std::optional<std::string> {
+    const bool folder = entry.kind == EntryKind::Folder;
+    if (folder || entry.kind == EntryKind::FolderLink)
+      if (auto word = DirWordExcluding(entry.name, cfg)) return word;
+    const auto ignored = ignores.LeftOut(entry.name, folder);
+    if (!ignored) return std::nullopt;
+    return leftOut ? ignored->Describe() : std::string();
   };
   enter(dir, platform::FolderLink::Follow);
   while (!stack.empty()) {
     Level& level = stack.back();
     if (level.next == level.entries.size()) {
       stack.pop_back();
+      ignores.Leave();
       continue;
     }
     const platform::DirEntry& entry = level.entries[level.next++];
     const std::string path = JoinPath(level.folder, entry.name);
     const bool link = entry.kind == EntryKind::FolderLink || entry.kind == EntryKind::DanglingLink;
-    if (entry.kind == EntryKind::File) {
+    if (const auto rule = leftOutBy(entry)) {
+      if (leftOut) leftOut(path, entry.kind == EntryKind::Folder, *rule);
+    } else if (entry.kind == EntryKind::File) {
       list.Add(level.listed, entry.name, false);
-    } else if ((entry.kind == EntryKind::Folder || entry.kind == EntryKind::FolderLink) &&
-               IsExcludedDir(entry.name, cfg)) {
-      continue;
     } else if (entry.kind == EntryKind::Folder) {
       enter(path, platform::FolderLink::Refuse);
     } else if (link && platform::kArchivesHoldUnixModes) {

@@ -51,16 +51,23 @@ unsigned char At(std::string_view s, std::size_t i) { return i < s.size() ? stat
 
 bool Alike(unsigned char m, unsigned char t) { return m == '?' || Upper(m) == Upper(t); }
 
+// The settings key of a row's item flag.
+std::string KeyOf(bool TCfg::*item) {
+  for (const FlagKey& key : kFlagKeys)
+    if (key.field == item) return key.name;
+  return "";
+}
+
 }  // namespace
 
-bool IsExcludedExt(const std::string& fileName, const TCfg& cfg) {
+std::optional<std::string> ExtRowExcluding(const std::string& fileName, const TCfg& cfg) {
   const std::string ext = LowerAscii(Extension(fileName));
   for (const Rule& rule : kRules) {
     if (!(cfg.*rule.group)) continue;
     for (const char* pattern : rule.patterns)
-      if (RuleMatches(cfg.*rule.item, ext, pattern)) return true;
+      if (RuleMatches(cfg.*rule.item, ext, pattern)) return KeyOf(rule.item) + ":" + pattern;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool RuleMatches(bool enabled, const std::string& ext, const std::string& pattern) {

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed table of extensions that a backup leaves out, each row switched by a group flag and
 // an item flag of the settings.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,9 @@
 
 namespace fernstow {
 
-// True when a row of the rule table fires for the extension of `fileName`.
-bool IsExcludedExt(const std::string& fileName, const TCfg& cfg);
+// "KEY:PATTERN" of the first row of the rule table that fires for the extension of `fileName`,
+// KEY being the settings key of the row's item flag.
+std::optional<std::string> ExtRowExcluding(const std::string& fileName, const TCfg& cfg);
 // True when `enabled` and `pattern` matches the lower-case extension `ext` (dot included).
 bool RuleMatches(bool enabled, const std::string& ext, const std::string& pattern);
 // "*" and "?" wildcards over bytes, A to Z matched without regard to case. A double-byte

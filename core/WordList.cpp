@@ -28,30 +28,32 @@ void Store(char kind, const std::string& token, const ScanTarget& target) {
   }
 }
 
-// Compares every word of `list`, lower-cased, by `matches`; a word after a run of spaces may be
-// compared more than once, with the same result.
-bool AnyWord(const std::string& list, const std::function<bool(const std::string&)>& matches) {
+// The first word of `list` that `matches`, compared lower-cased, as it is written; a word after a
+// run of spaces may be compared more than once, with the same result.
+std::optional<std::string> FirstWord(const std::string& list, const std::function<bool(const std::string&)>& matches) {
   std::size_t p = 0;
   while (p < list.size()) {
     std::string word;
-    if (ScanStr(list.substr(p), "%s", {&word}) > 0 && matches(LowerAscii(word))) return true;
+    if (ScanStr(list.substr(p), "%s", {&word}) > 0 && matches(LowerAscii(word))) return word;
     const auto space = list.find(' ', p);
     if (space == std::string::npos) break;
     p = space + 1;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool IsExcludedUserExt(const std::string& fileName, const TCfg& cfg) {
+std::optional<std::string> ExtWordExcluding(const std::string& fileName, const TCfg& cfg) {
   const std::string ext = LowerAscii(CollapseSpaces(Extension(fileName)));
-  return AnyWord(cfg.Ext, [&](const std::string& word) { return "." + word == ext; });
+  const auto word = FirstWord(cfg.Ext, [&](const std::string& word) { return "." + word == ext; });
+  return word ? std::optional("Ext:" + *word) : std::nullopt;
 }
 
-bool IsExcludedDir(const std::string& name, const TCfg& cfg) {
+std::optional<std::string> DirWordExcluding(const std::string& name, const TCfg& cfg) {
   const std::string folder = LowerAscii(CollapseSpaces(name));
-  return AnyWord(cfg.Dir, [&](const std::string& word) { return word == folder; });
+  const auto word = FirstWord(cfg.Dir, [&](const std::string& word) { return word == folder; });
+  return word ? std::optional("Dir:" + *word) : std::nullopt;
 }
 
 std::string CollapseSpaces(const std::string& text) {

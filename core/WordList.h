@@ -1,5 +1,6 @@
 #pragma once
 // The user's word lists (the Ext and Dir settings) and the small text reader they use.
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,10 +10,10 @@
 
 namespace fernstow {
 
-// True when the extension of `fileName` equals "." and a word of the Ext setting.
-bool IsExcludedUserExt(const std::string& fileName, const TCfg& cfg);
-// True when the bare folder name equals a word of the Dir setting.
-bool IsExcludedDir(const std::string& name, const TCfg& cfg);
+// "Ext:WORD" when the extension of `fileName` equals "." and a word of the Ext setting.
+std::optional<std::string> ExtWordExcluding(const std::string& fileName, const TCfg& cfg);
+// "Dir:WORD" when the bare folder name equals a word of the Dir setting.
+std::optional<std::string> DirWordExcluding(const std::string& name, const TCfg& cfg);
 
 // Trims codes up to 32 from both ends and keeps one space of each run of spaces.
 std::string CollapseSpaces(const std::string& text);

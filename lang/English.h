@@ -151,10 +151,15 @@ inline constexpr char kUsage[] =
     "  here [--quiet] [--] FOLDER...  back the folders up beside the first one\n"
     "  backup [--quiet] [--] FOLDER...\n"
     "                                 back the folders up into the backup folder\n"
+    "  preview [--excluded] [--] FOLDER...\n"
+    "                                 the names a backup of the folders would hold, writing nothing;\n"
+    "                                 with --excluded, what it would leave out, each with its rule\n"
     "  list ARCHIVE                   one line per entry: name, method, sizes, CRC-32, time, attributes\n"
     "  help, --help                   this text, as is COMMAND --help\n"
     "  --version                      the version\n";
 inline constexpr char kNoCommand[] = "no command given";
+inline constexpr char kTemporaryArchiveRule[] = "(a backup's temporary archive)";
+inline constexpr char kPreviewStopped[] = "Stopped";
 inline std::string UnknownCommand(const std::string& command) { return "unknown command " + Quoted(command); }
 inline constexpr char kOutputLost[] = "the output could not be written";
 inline constexpr char kMenuNeedsFolders[] = "menu needs at least one folder";

@@ -219,8 +219,14 @@ TEST(BackupJob, TheRulesDecideWhatGoesIn) {
       {"Debug/Debug/y.cpp", false},
       {"Debug/empty.txt", true},
       {"Debug/한글 이름.txt", true},
+      {"Debug/.fernstowignore", true},  // its rules apply whatever the GitIgnore setting
+      {"Debug/src/gen.out", false},
+      {"Debug/.gitignore", true},       // git's apply only with it
+      {"Debug/git.ign", true},
   };
   for (const auto& [name, _] : files) t.Write(name, name.ends_with("empty.txt") ? "" : "data of " + name);
+  t.Write("Debug/.fernstowignore", "*.out\n");
+  t.Write("Debug/.gitignore", "*.ign\n");
   const std::string zip = t.Path("out.zip");
   const JobRun run = Backup(zip, {t.Path("Debug")});
   const Contents got = Read(zip);

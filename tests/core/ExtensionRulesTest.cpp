@@ -9,10 +9,10 @@ TEST(ExtensionRules, DefaultsLeaveOutTheBuildJunkOnly) {
   const TCfg cfg = DefaultCfg();
   for (const char* name : {"a.tds", "a.ilk", "a.ils", "a.il", "Build.OBJ", "a.pch", "a.sbr", "a.ncb", "a.idb",
                            "a.pdb", "a.aps", "a.zip", "a.alz", "a.RAR", "a.tmp"})
-    EXPECT_TRUE(IsExcludedExt(name, cfg)) << name;
+    EXPECT_TRUE(ExtRowExcluding(name, cfg)) << name;
   for (const char* name : {"a.exe", "a.dcu", "a.~cpp", "a.pas~", "build.obj.txt", "noext", "ends.", "a.cpp",
                            "dir.obj/a.cpp", "a.objx", "a.zi"})
-    EXPECT_FALSE(IsExcludedExt(name, cfg)) << name;
+    EXPECT_FALSE(ExtRowExcluding(name, cfg)) << name;
 }
 
 TEST(ExtensionRules, EachRowFiresOnlyWithItsGroupAndItemFlags) {
@@ -45,9 +45,9 @@ TEST(ExtensionRules, EachRowFiresOnlyWithItsGroupAndItemFlags) {
       both.*row.group = both.*row.item = true;
       itemOnly.*row.item = true;
       groupOnly.*row.group = true;
-      EXPECT_TRUE(IsExcludedExt(name, both)) << name;
-      EXPECT_FALSE(IsExcludedExt(name, itemOnly)) << name << ": item on under a group that is off";
-      EXPECT_FALSE(IsExcludedExt(name, groupOnly)) << name;
+      EXPECT_TRUE(ExtRowExcluding(name, both)) << name;
+      EXPECT_FALSE(ExtRowExcluding(name, itemOnly)) << name << ": item on under a group that is off";
+      EXPECT_FALSE(ExtRowExcluding(name, groupOnly)) << name;
     }
   }
 }
@@ -55,12 +55,12 @@ TEST(ExtensionRules, EachRowFiresOnlyWithItsGroupAndItemFlags) {
 TEST(ExtensionRules, TildePatternsAreNotInterchangeable) {
   TCfg delphi;
   delphi.Delphi = delphi.Delphi2 = true;
-  EXPECT_TRUE(IsExcludedExt("x.pas~", delphi));
-  EXPECT_FALSE(IsExcludedExt("x.~pas", delphi));
+  EXPECT_TRUE(ExtRowExcluding("x.pas~", delphi));
+  EXPECT_FALSE(ExtRowExcluding("x.~pas", delphi));
   TCfg builder;
   builder.CBuilder = builder.CBuilder4 = true;
-  EXPECT_TRUE(IsExcludedExt("x.~pas", builder));
-  EXPECT_FALSE(IsExcludedExt("x.pas~", builder));
+  EXPECT_TRUE(ExtRowExcluding("x.~pas", builder));
+  EXPECT_FALSE(ExtRowExcluding("x.pas~", builder));
 }
 
 TEST(ExtensionRules, RuleMatchesNeedsItsFlagAndComparesPlainPatternsExactly) {

@@ -27,7 +27,7 @@ TEST(WordList, ExtListComparesDotAndWordWithTheExtension) {
       {"obj", "dir.obj/x", false},  {"한글", "파일.한글", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsExcludedUserExt(c.file, WithLists(c.ext, "")), c.excluded) << '"' << c.ext << "\" " << c.file;
+    EXPECT_EQ(ExtWordExcluding(c.file, WithLists(c.ext, "")).has_value(), c.excluded) << '"' << c.ext << "\" " << c.file;
 }
 
 TEST(WordList, DirListComparesWholeFolderNames) {
@@ -41,7 +41,7 @@ TEST(WordList, DirListComparesWholeFolderNames) {
       {"Debug\tRelease", "Debug", false}, {"Debug\tRelease", "Debug\tRelease", true}, {".git", ".git", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsExcludedDir(c.folder, WithLists("", c.dir)), c.excluded) << '"' << c.dir << "\" " << c.folder;
+    EXPECT_EQ(DirWordExcluding(c.folder, WithLists("", c.dir)).has_value(), c.excluded) << '"' << c.dir << "\" " << c.folder;
 }
 
 TEST(WordList, CollapseSpacesTrimsAndFoldsRunsOfSpacesOnly) {

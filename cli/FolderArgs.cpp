@@ -1,0 +1,41 @@
+#include "FolderArgs.h"
+
+#include <algorithm>
+
+#include "lang/English.h"
+#include "platform/FileSystem.h"
+#include "text/PathText.h"
+
+namespace fernstow::cli {
+namespace {
+
+// The first spelling of the option `arg` is one of; "" when it is none of `known`.
+std::string OptionOf(const std::string& arg, const std::vector<std::vector<std::string>>& known) {
+  for (const auto& spellings : known)
+    if (std::find(spellings.begin(), spellings.end(), arg) != spellings.end()) return spellings.front();
+  return "";
+}
+
+}  // namespace
+
+std::optional<FolderArgs> ParseFolderArgs(const std::vector<std::string>& args,
+                                          const std::vector<std::vector<std::string>>& known, std::string& why) {
+  FolderArgs parsed;
+  bool options = true;  // until "--", after which every argument is a folder
+  for (const std::string& arg : args) {
+    if (options && arg == "--") options = false;
+    else if (options && !OptionOf(arg, known).empty()) parsed.options.insert(OptionOf(arg, known));
+    else if (options && arg.starts_with('-')) why = en::UnknownOption(arg);
+    else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);
+    // A folder named twice, in whatever form, is one folder of the selection.
+    else if (const std::string full = platform::FullPath(arg);
+             std::none_of(parsed.folders.begin(), parsed.folders.end(),
+                          [&](const std::string& folder) { return SamePath(folder, full); }))
+      parsed.folders.push_back(full);
+  }
+  if (parsed.folders.empty() && why.empty()) why = en::kNoFolderGiven;
+  if (!why.empty()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace fernstow::cli

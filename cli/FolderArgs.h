@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fernstow::cli {
+
+// The arguments of a command that takes folders: its options, then the folders.
+struct FolderArgs {
+  std::set<std::string> options;     // the options given, each under the first of its spellings
+  std::vector<std::string> folders;  // full paths, each folder once, as the shell hands them over
+};
+
+// Reads `args`: the options of `known` (each a list of spellings, "--quiet" and "-q"), and
+// folders that exist; "--" ends the options. Sets `why` and gives nullopt when they are wrong.
+std::optional<FolderArgs> ParseFolderArgs(const std::vector<std::string>& args,
+                                          const std::vector<std::vector<std::string>>& known, std::string& why);
+
+}  // namespace fernstow::cli

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "Commands.h"
+#include "FolderArgs.h"
+#include "core/ArchiveNaming.h"
+#include "core/BackupJob.h"
+#include "core/Breather.h"
+#include "core/EntryNames.h"
+#include "core/Selection.h"
+#include "lang/English.h"
+#include "platform/Console.h"
+#include "settings/Settings.h"
+#include "text/PathText.h"
+#include "text/Printable.h"
+#include "zip/ZipNames.h"
+
+namespace fernstow::cli {
+namespace {
+
+// The name a file or folder at `path` has, or would have, in the archive.
+std::string StoredName(const std::string& path, std::size_t nameStart, bool isFolder) {
+  return ToZipName(EntryName(path, nameStart) + (isFolder ? "/" : ""));
+}
+
+void PrintName(const std::string& name) { std::printf("%s\n", Printable(name).c_str()); }
+
+}  // namespace
+
+// What a backup of the folders would hold, one name per line in the archive's order; with
+// --excluded, what it would leave out and why, sorted by name. Nothing is written.
+int PreviewCommand(const std::vector<std::string>& args) {
+  std::string why;
+  const auto parsed = ParseFolderArgs(args, {{"--excluded"}}, why);
+  if (!parsed) return BadUsage(why);
+  const bool excluded = parsed->options.contains("--excluded");
+  LoadSettings();
+  const std::size_t nameStart = NameStart(parsed->folders);
+  std::vector<std::pair<std::string, std::string>> leftOut;  // name, rule
+  const LeftOutSink hear = [&](const std::string& path, bool isFolder, const std::string& rule) {
+    leftOut.emplace_back(StoredName(path, nameStart, isFolder), rule);
+  };
+  Breather breather([] {
+    if (platform::Interrupted()) throw JobCancelled();
+  });
+  const auto isOwn = [&](const std::string& path) {
+    const bool own = IsTemporaryArchiveName(FileNamePart(path));
+    if (own && excluded) hear(path, false, en::kTemporaryArchiveRule);
+    return own;
+  };
+  std::optional<Selection> found;
+  try {
+    found = Select(parsed->folders, Cfg, breather, isOwn, excluded ? hear : LeftOutSink());
+  } catch (const JobCancelled&) {
+    Tell(en::kPreviewStopped);
+    return kInterrupted;
+  }
+  const Selection& selection = *found;
+  if (excluded) {
+    std::sort(leftOut.begin(), leftOut.end());
+    for (const auto& [name, rule] : leftOut) std::printf("%s\t%s\n", Printable(rule).c_str(), Printable(name).c_str());
+  } else {
+    selection.InOrder([&](std::size_t i) { PrintName(StoredName(selection.files.Path(i), nameStart, false)); },
+                      [&](const FileList::Folder& folder) { PrintName(StoredName(folder.path, nameStart, true)); });
+  }
+  std::fflush(stdout);
+  for (const Skipped& skipped : selection.skipped) Tell(Describe(skipped, Language::English));
+  return selection.skipped.empty() ? kSuccess : kSkipped;
+}
+
+}  // namespace fernstow::cli

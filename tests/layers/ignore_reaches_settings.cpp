@@ -1,0 +1,2 @@
+// Must not compile: the ignore rules may not use the settings.
+#include "settings/Cfg.h"
