@@ -33,7 +33,8 @@ STANDARD = [
     "build/x.o", "build/y.c", "build/sub/z.c", "src/a.o", "src/main.c", "src/build/gen.c",
     "src/deep/er/a.c", "src/deep/er/foo.txt", "src/deep/foo/bar", "doc/Readme.md", "doc/#notes",
     "doc/!bang", "a/b/c/d", "a/d", "a/b/d", "ab/x", "logs/debug.log", "logs/2024/x.log", "logs/keep.txt",
-    "한글/파일.txt", "한글.log", "파일.log", "node_modules/pkg/index.js", "node_modules/.bin/x", "empty/",
+    "한글/파일.txt", "한글.log", "파일.log", "node_modules/pkg/index.js", "node_modules/.bin/x", "empty/", "Ärger.txt",
+    "x/ärger.md", " lead.c",
 ]
 # Names only Unix holds: a trailing blank, characters Windows refuses, two that differ in case.
 UNIX_ONLY = ["trail ", "star*name", "back\\slash", "q?mark", "Build/Out.o", "B.TXT"]
@@ -41,9 +42,10 @@ UNIX_ONLY = ["trail ", "star*name", "back\\slash", "q?mark", "Build/Out.o", "B.T
 
 class Case:
     def __init__(self, name, rules, tree=None, repos=("proj",), select="proj", home=None, xdg=True,
-                 setting=1, separate=None, portable=True):
+                 setting=1, separate=None, portable=True, git_sees=None):
         self.name = name
-        self.rules = {(k if k.startswith(("proj", "store", "outer")) else "proj/" + k): v for k, v in rules.items()}
+        self.rules, self.git_sees = ({(k if k.startswith(("proj", "store", "outer")) else "proj/" + k): v
+                                      for k, v in given.items()} for given in (rules, git_sees or {}))
         tree = STANDARD + ([] if ignore_case else UNIX_ONLY) if tree is None else tree
         self.tree = [p if p.startswith(("proj", "outer")) else "proj/" + p for p in tree]
         self.repos, self.select, self.home, self.xdg = repos, select, home or {}, xdg
@@ -83,6 +85,14 @@ SHAPES = [
     shape("** that is only a star", "x**y\na**d\n**.log\n"),
     shape("anchored **", "/**/x.o\n/**/deep/\n"),
     shape("every folder", "**/\n"),
+    shape("** before ? and brackets", "**/?.c\n**/[!m]*.o\nsrc/**/?\n"),
+    shape("** alone and around a name", "**/foo/**\nabc/**/foo/\n**\n!**/*.c\n"),
+    shape("escapes inside patterns", "a\\.c\n\\*.o\n*\\.txt\n\\R\\E\\A\\D\\M\\E\n"),
+    shape("more brackets", "*.[oa]\n*.[!c]\nsp[[:space:]]ace.txt\n[ab\n[Z-a]*\n"),
+    shape("leading blanks and dots", " lead.c\n./a.c\n../b.txt\n"),
+    shape("many stars", "*a*b*\n*.*.*\n**/*e*r*/*\n"),
+    shape(".git named by the rules", ".git\n.git/\n**/.git/**\n"),
+    shape("case beyond ASCII", "ärger.txt\n*.MD\n"),
     shape("lone slash, bang and backslash", "/\n!\n\\\n"),
     shape("unicode", "한글/\n*.log\n파일*\n"),
     shape("CRLF line ends", "*.o\r\nbuild/\r\n!a.o\r\n"),
@@ -92,6 +102,8 @@ SHAPES = [
     shape("no final newline", "*.o\n!a.o"),
     Case("a folder Build against a build/ rule", {".gitignore": "build/\n*.o\n[[:lower:]]x.c\n"},
          tree=["Build/Out.o", "Build/keep/a.c", "src/BUILD/x", "a.O", "Xx.c", "notes.txt"]),
+    Case("deeper ignore files with slashes inside",
+         {"src/.gitignore": "deep/er/\n/deep/foo/bar\n", "a/.gitignore": "b/*/d\n/d\n", "a/b/.gitignore": "!c/\n"}),
     Case("ignore files at several levels",
          {".gitignore": "*.log\n/a.o\n", "logs/.gitignore": "!debug.log\n", "logs/2024/.gitignore": "*\n!.gitignore\n",
           "src/.gitignore": "/a.o\nbuild\n", "src/deep/.gitignore": "er/*.txt\n"}),
@@ -113,7 +125,12 @@ SHAPES = [
          select="proj/src"),
     Case("rules two levels above", {".gitignore": "src/deep/er/a.c\n*.txt\n", "src/.gitignore": "!foo.txt\n"},
          select="proj/src/deep"),
-    Case("a selected folder that git ignores", {".gitignore": "src/\n"}, select="proj/src"),
+    # A selected folder is never left out by the rules above it: git answers as if they had not
+    # named it.
+    Case("a selected folder that the rules above name", {".gitignore": "src/\n*.o\n"}, select="proj/src",
+         git_sees={".gitignore": "*.o\n"}),
+    Case("a selected folder inside one that the rules above name", {".gitignore": "/src/\n*.txt\n"},
+         select="proj/src/deep", git_sees={".gitignore": "*.txt\n"}),
     Case("without a repository the ignore files from the selected folder down",
          {"outer/.gitignore": "*.c\n", "outer/proj/.gitignore": "*.o\n", "outer/proj/src/.gitignore": "!a.o\n"},
          tree=["outer/" + p for p in ["proj/" + q for q in STANDARD]], repos=(), select="outer/proj"),
@@ -198,12 +215,15 @@ def in_repo(case):
 def git_view(case, root, env):
     """The folder and environment in which git gives the expected answer: the tree itself, or, when
     .fernstowignore files or the setting decide, a copy whose .gitignore files hold what Fernstow
-    reads; and the names of the .gitignore files that only the copy has."""
+    reads (or the rules the case says git is to see); and the names of the .gitignore files that
+    only the copy has."""
     uses_own = any(os.path.basename(p) == ".fernstowignore" for p in case.rules)
-    if in_repo(case) and case.setting and not uses_own:
+    if in_repo(case) and case.setting and not uses_own and not case.git_sees:
         return root, env, set()
     view = root + ".view"
     shutil.copytree(root, view, symlinks=True)
+    for path, text in case.git_sees.items():
+        write(os.path.join(view, path), text)
     made = set()
     for folder, subfolders, files in os.walk(view):
         if ".git" in subfolders:
