@@ -42,10 +42,9 @@ UNIX_ONLY = ["trail ", "star*name", "back\\slash", "q?mark", "Build/Out.o", "B.T
 
 class Case:
     def __init__(self, name, rules, tree=None, repos=("proj",), select="proj", home=None, xdg=True,
-                 setting=1, separate=None, portable=True, git_sees=None):
+                 setting=1, separate=None, portable=True):
         self.name = name
-        self.rules, self.git_sees = ({(k if k.startswith(("proj", "store", "outer")) else "proj/" + k): v
-                                      for k, v in given.items()} for given in (rules, git_sees or {}))
+        self.rules = {(k if k.startswith(("proj", "store", "outer")) else "proj/" + k): v for k, v in rules.items()}
         tree = STANDARD + ([] if ignore_case else UNIX_ONLY) if tree is None else tree
         self.tree = [p if p.startswith(("proj", "outer")) else "proj/" + p for p in tree]
         self.repos, self.select, self.home, self.xdg = repos, select, home or {}, xdg
@@ -125,12 +124,9 @@ SHAPES = [
          select="proj/src"),
     Case("rules two levels above", {".gitignore": "src/deep/er/a.c\n*.txt\n", "src/.gitignore": "!foo.txt\n"},
          select="proj/src/deep"),
-    # A selected folder is never left out by the rules above it: git answers as if they had not
-    # named it.
-    Case("a selected folder that the rules above name", {".gitignore": "src/\n*.o\n"}, select="proj/src",
-         git_sees={".gitignore": "*.o\n"}),
-    Case("a selected folder inside one that the rules above name", {".gitignore": "/src/\n*.txt\n"},
-         select="proj/src/deep", git_sees={".gitignore": "*.txt\n"}),
+    Case("a selected folder that the rules above name", {".gitignore": "src/\n*.o\n"}, select="proj/src"),
+    Case("a selected folder inside one that the rules above name", {".gitignore": "/src/\n*.txt\n[!a]*/\n"},
+         select="proj/src/deep"),
     Case("without a repository the ignore files from the selected folder down",
          {"outer/.gitignore": "*.c\n", "outer/proj/.gitignore": "*.o\n", "outer/proj/src/.gitignore": "!a.o\n"},
          tree=["outer/" + p for p in ["proj/" + q for q in STANDARD]], repos=(), select="outer/proj"),
@@ -143,6 +139,14 @@ SHAPES = [
          {".gitignore": "*.o\nb.txt\n", ".fernstowignore": "!a.o\n*.md\n", "src/.fernstowignore": "main.c\n!*.o\n"}),
     Case(".fernstowignore without the setting in a repository",
          {".gitignore": "*.o\n", ".fernstowignore": "*.c\n", ".git/info/exclude": "*.txt\n"}, setting=0),
+    Case(".fernstowignore above the selected folder", {".fernstowignore": "*.c\n", "src/.fernstowignore": "!main.c\n"},
+         select="proj/src"),
+    Case(".fernstowignore above the selected folder, the setting off",
+         {".fernstowignore": "*.c\n", "src/.fernstowignore": "*.o\n", ".gitignore": "*.txt\n"}, select="proj/src",
+         setting=0),
+    Case(".fernstowignore across a nested repository, the setting off",
+         {".fernstowignore": "*.o\n", "sub/.gitignore": "*.c\n", "sub/.fernstowignore": "!a.o\n*.md\n"},
+         tree=STANDARD + ["sub/a.o", "sub/b.o", "sub/k.c", "sub/x.md"], repos=("proj", "proj/sub"), setting=0),
     Case("a global excludes file under XDG_CONFIG_HOME", {".gitignore": "!b.txt\n*.o\n"},
          home={"xdg/git/ignore": "*.txt\n!a.o\n"}, portable=False),
     Case("a global excludes file under HOME/.config", {".gitignore": "!b.txt\n"},
@@ -208,43 +212,54 @@ def build(case, root):
     return env
 
 
-def in_repo(case):
-    return any(case.select == r or case.select.startswith(r + "/") for r in case.repos)
+def append(path, line):
+    """Adds a line to an ignore file, made if missing; whether it was made."""
+    made = not os.path.exists(path)
+    text = "" if made else open(path, encoding="utf-8").read()
+    write(path, text + ("\n" if text and not text.endswith("\n") else "") + line)
+    return made
+
+
+def escaped(name):
+    return "".join("\\" + c if c in "*?[\\!# " else c for c in name)
 
 
 def git_view(case, root, env):
-    """The folder and environment in which git gives the expected answer: the tree itself, or, when
-    .fernstowignore files or the setting decide, a copy whose .gitignore files hold what Fernstow
-    reads (or the rules the case says git is to see); and the names of the .gitignore files that
-    only the copy has."""
+    """The folder and environment in which git gives the expected answer: the tree itself, or a
+    copy whose .gitignore files hold what Fernstow reads: the .fernstowignore files after them;
+    without the setting, nothing of git's own, no repository but one made at the selected folder;
+    and, since a selected folder is never left out by the rules above it, each folder from the
+    repository's root down to it taken back in last. Also the names of the .gitignore files only the
+    copy has, and whether the copy's rules are the tree's, line for line."""
     uses_own = any(os.path.basename(p) == ".fernstowignore" for p in case.rules)
-    if in_repo(case) and case.setting and not uses_own and not case.git_sees:
-        return root, env, set()
+    repo = max((r for r in case.repos if case.select == r or case.select.startswith(r + "/")), key=len,
+               default=None) if case.setting else None
+    above = [] if repo in (None, case.select) else os.path.relpath(case.select, repo).split("/")
+    exact = repo is not None and case.setting and not uses_own
+    if exact and not above:
+        return root, env, set(), True
     view = root + ".view"
     shutil.copytree(root, view, symlinks=True)
-    for path, text in case.git_sees.items():
-        write(os.path.join(view, path), text)
     made = set()
     for folder, subfolders, files in os.walk(view):
         if ".git" in subfolders:
             subfolders.remove(".git")
+            if not case.setting:
+                shutil.rmtree(os.path.join(folder, ".git"))
+        if ".git" in files and not case.setting:
+            os.remove(os.path.join(folder, ".git"))
         own, theirs = os.path.join(folder, ".fernstowignore"), os.path.join(folder, ".gitignore")
-        if not os.path.exists(own) and not (os.path.exists(theirs) and not case.setting):
-            continue
-        text = open(theirs, encoding="utf-8").read() if case.setting and os.path.exists(theirs) else ""
-        if not os.path.exists(theirs):
+        if not case.setting and os.path.exists(theirs):
+            write(theirs, "")
+        if os.path.exists(own) and append(theirs, open(own, encoding="utf-8").read()):
             made.add(os.path.relpath(theirs, view))
-        if text and not text.endswith("\n"):
-            text += "\n"
-        write(theirs, text + (open(own, encoding="utf-8").read() if os.path.exists(own) else ""))
+    for i, name in enumerate(above):
+        append(os.path.join(view, repo, *above[:i], ".gitignore"), "!/" + escaped(name) + "/\n")
     if not case.setting:
-        for folder, subfolders, files in os.walk(view):
-            if os.path.basename(folder) in (".git", "info") and "exclude" in files and "info" in folder:
-                write(os.path.join(folder, "exclude"), "")
         env = dict(env, HOME=os.path.join(view, "nohome"), XDG_CONFIG_HOME=os.path.join(view, "nohome"))
-    if not in_repo(case):
+    if repo is None:
         subprocess.run(["git", "init", "-q", os.path.join(view, case.select)], check=True, env=base_env)
-    return view, env, made
+    return view, env, made, exact
 
 
 def windows_path(path):
@@ -283,7 +298,7 @@ def judge(case, number):
     root = os.path.join(work, str(number))
     env = build(case, root)
     settings_for(case, env)
-    view, view_env, made = git_view(case, root, env)
+    view, view_env, made, exact = git_view(case, root, env)
     top = os.path.basename(case.select)
     selected = os.path.join(view, case.select)
     expected = listed(selected, view_env) - {os.path.relpath(os.path.join(view, m), selected) for m in made}
@@ -300,10 +315,10 @@ def judge(case, number):
                          f"listed by git but left out: {sorted(expected - stored)}")
     if case.select in case.repos and case.select not in case.separate and ".git/HEAD" not in names:
         fail(case, root, ".git is not kept")
-    judge_excluded(case, root, env, view, view_env, top, stored)
+    judge_excluded(case, root, env, view, view_env, top, stored, exact)
 
 
-def judge_excluded(case, root, env, view, view_env, top, stored):
+def judge_excluded(case, root, env, view, view_env, top, stored, exact):
     """Each name --excluded gives is ignored by git, by the rule git names (for the cases git reads
     as they are); together with the stored files they cover the tree."""
     status, lines, err = preview(root, case, env, "--excluded")
@@ -324,7 +339,6 @@ def judge_excluded(case, root, env, view, view_env, top, stored):
         covered = [p for p in ("/".join(parts[:i]) for i in range(len(parts) + 1)) if p in left_out]
         if (name in stored) == bool(covered):
             fail(case, root, f"{name} is {'stored and left out' if covered else 'neither stored nor left out'}")
-    exact = view == root
     by_repo = {}
     for name in left_out:
         repo = max((r for r in case.repos if (case.select + "/" + name).startswith(r + "/")), key=len, default="")
@@ -335,7 +349,7 @@ def judge_excluded(case, root, env, view, view_env, top, stored):
             rule = left_out[name]
             if not source or pattern.startswith("!"):
                 fail(case, root, f"{name} is left out by {rule!r}, but git does not ignore it")
-            elif exact and not same_rule(rule, source, line_number, pattern, repo_root, root, case):
+            elif exact and not same_rule(rule, source, line_number, pattern, repo_root, root, view, case):
                 fail(case, root, f"{name} is left out by {rule!r}; git names {source}:{line_number}:{pattern}")
 
 
@@ -347,7 +361,7 @@ def check_ignore(repo_root, paths, env):
     return [tuple(fields[i:i + 3]) for i in range(0, 4 * len(paths), 4)]
 
 
-def same_rule(rule, source, line_number, pattern, repo_root, root, case):
+def same_rule(rule, source, line_number, pattern, repo_root, root, view, case):
     """Whether Fernstow's PATH:LINE:PATTERN names the line git names, wherever each counts its path
     from."""
     tail = f":{line_number}:{pattern}"
@@ -357,6 +371,8 @@ def same_rule(rule, source, line_number, pattern, repo_root, root, case):
     if runner:
         path = (path[2:] if path[1:3] == ":\\" else path).replace("\\", "/")
     git_file = os.path.join(repo_root, source)
+    if git_file.startswith(view + "/"):
+        git_file = root + git_file[len(view):]
     candidates = [os.path.join(root, path), os.path.join(root, os.path.dirname(case.select), path),
                   os.path.join(root, case.select, path)]
     return any(os.path.exists(c) and os.path.samefile(c, git_file) for c in candidates)
