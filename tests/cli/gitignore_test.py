@@ -230,14 +230,14 @@ def git_view(case, root, env):
     without the setting, nothing of git's own, no repository but one made at the selected folder;
     and, since a selected folder is never left out by the rules above it, each folder from the
     repository's root down to it taken back in last. Also the names of the .gitignore files only the
-    copy has, and whether the copy's rules are the tree's, line for line."""
+    copy has, whether the copy's rules are the tree's, line for line, and its repositories."""
     uses_own = any(os.path.basename(p) == ".fernstowignore" for p in case.rules)
     repo = max((r for r in case.repos if case.select == r or case.select.startswith(r + "/")), key=len,
                default=None) if case.setting else None
     above = [] if repo in (None, case.select) else os.path.relpath(case.select, repo).split("/")
     exact = repo is not None and case.setting and not uses_own
     if exact and not above:
-        return root, env, set(), True
+        return root, env, set(), True, case.repos
     view = root + ".view"
     shutil.copytree(root, view, symlinks=True)
     made = set()
@@ -257,9 +257,11 @@ def git_view(case, root, env):
         append(os.path.join(view, repo, *above[:i], ".gitignore"), "!/" + escaped(name) + "/\n")
     if not case.setting:
         env = dict(env, HOME=os.path.join(view, "nohome"), XDG_CONFIG_HOME=os.path.join(view, "nohome"))
+    repos = case.repos
     if repo is None:
         subprocess.run(["git", "init", "-q", os.path.join(view, case.select)], check=True, env=base_env)
-    return view, env, made, exact
+        repos = [case.select] + [r for r in case.repos if r.startswith(case.select + "/") and case.setting]
+    return view, env, made, exact, repos
 
 
 def windows_path(path):
@@ -298,7 +300,7 @@ def judge(case, number):
     root = os.path.join(work, str(number))
     env = build(case, root)
     settings_for(case, env)
-    view, view_env, made, exact = git_view(case, root, env)
+    view, view_env, made, exact, repos = git_view(case, root, env)
     top = os.path.basename(case.select)
     selected = os.path.join(view, case.select)
     expected = listed(selected, view_env) - {os.path.relpath(os.path.join(view, m), selected) for m in made}
@@ -315,10 +317,10 @@ def judge(case, number):
                          f"listed by git but left out: {sorted(expected - stored)}")
     if case.select in case.repos and case.select not in case.separate and ".git/HEAD" not in names:
         fail(case, root, ".git is not kept")
-    judge_excluded(case, root, env, view, view_env, top, stored, exact)
+    judge_excluded(case, root, env, view, view_env, repos, top, stored, exact)
 
 
-def judge_excluded(case, root, env, view, view_env, top, stored, exact):
+def judge_excluded(case, root, env, view, view_env, repos, top, stored, exact):
     """Each name --excluded gives is ignored by git, by the rule git names (for the cases git reads
     as they are); together with the stored files they cover the tree."""
     status, lines, err = preview(root, case, env, "--excluded")
@@ -341,8 +343,8 @@ def judge_excluded(case, root, env, view, view_env, top, stored, exact):
             fail(case, root, f"{name} is {'stored and left out' if covered else 'neither stored nor left out'}")
     by_repo = {}
     for name in left_out:
-        repo = max((r for r in case.repos if (case.select + "/" + name).startswith(r + "/")), key=len, default="")
-        by_repo.setdefault(os.path.join(view, repo or case.select), []).append(name)
+        repo = max((r for r in repos if (case.select + "/" + name).startswith(r + "/")), key=len)
+        by_repo.setdefault(os.path.join(view, repo), []).append(name)
     for repo_root, names in by_repo.items():
         paths = [os.path.relpath(os.path.join(view, case.select, name), repo_root) for name in names]
         for name, (source, line_number, pattern) in zip(names, check_ignore(repo_root, paths, view_env)):
@@ -357,7 +359,7 @@ def check_ignore(repo_root, paths, env):
     """git check-ignore -v's source, line and pattern for each path, empty where no rule matches."""
     out = git(["check-ignore", "-v", "-n", "-z", "--stdin"], repo_root, env,
               b"".join(os.fsencode(p) + b"\0" for p in paths), check=False)
-    fields = os.fsdecode(out).split("\0")
+    fields = os.fsdecode(out).split("\0") + [""] * (4 * len(paths))
     return [tuple(fields[i:i + 3]) for i in range(0, 4 * len(paths), 4)]
 
 
