@@ -13,6 +13,7 @@ Windows can hold, none two that differ in case alone.
 """
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -85,6 +86,7 @@ SHAPES = [
     shape("anchored **", "/**/x.o\n/**/deep/\n"),
     shape("every folder", "**/\n"),
     shape("** before ? and brackets", "**/?.c\n**/[!m]*.o\nsrc/**/?\n"),
+    shape("dot files anywhere", "**/.*\n!.gitignore\n"),
     shape("** alone and around a name", "**/foo/**\nabc/**/foo/\n**\n!**/*.c\n"),
     shape("escapes inside patterns", "a\\.c\n\\*.o\n*\\.txt\n\\R\\E\\A\\D\\M\\E\n"),
     shape("more brackets", "*.[oa]\n*.[!c]\nsp[[:space:]]ace.txt\n[ab\n[Z-a]*\n"),
@@ -275,7 +277,9 @@ def preview(root, case, env, *options):
     else:
         command = [fernstow, "preview", *options, selected]
     done = subprocess.run(command, cwd=root, env=env, capture_output=True)
-    lines = [line.rstrip("\r") for line in done.stdout.decode("utf-8", "replace").split("\n") if line.rstrip("\r")]
+    # Bytes that would not print as themselves come as \xHH, a backslash before an x too.
+    text = re.sub(rb"\\x([0-9A-F]{2})", lambda m: bytes([int(m.group(1), 16)]), done.stdout)
+    lines = [line.rstrip("\r") for line in text.decode("utf-8", "replace").split("\n") if line.rstrip("\r")]
     return done.returncode, lines, done.stderr.decode("utf-8", "replace")
 
 
