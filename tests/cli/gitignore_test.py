@@ -283,7 +283,7 @@ def preview(root, case, env, *options):
     return done.returncode, lines, done.stderr.decode("utf-8", "replace")
 
 
-def fail(case, root, what):
+def fail(case, what):
     """Counts a failure; the first of a case shows how to make the case again."""
     if not failures or failures[-1][0] is not case:
         rules = "".join(f"\n    {path}: {text!r}" for path, text in {**case.rules, **case.home}.items())
@@ -311,16 +311,16 @@ def judge(case, number):
 
     status, lines, err = preview(root, case, env)
     if status != 0:
-        return fail(case, root, f"preview exits {status}: {err.strip()}")
+        return fail(case, f"preview exits {status}: {err.strip()}")
     names = [stored_name(line, top) for line in lines]
     if None in names:
-        return fail(case, root, f"a name outside {top}/: {lines[names.index(None)]!r}")
+        return fail(case, f"a name outside {top}/: {lines[names.index(None)]!r}")
     stored = {n for n in names if n and not n.endswith("/") and ".git" not in n.split("/")}
     if stored != expected:
-        fail(case, root, f"stored but ignored by git: {sorted(stored - expected)}; "
+        fail(case, f"stored but ignored by git: {sorted(stored - expected)}; "
                          f"listed by git but left out: {sorted(expected - stored)}")
     if case.select in case.repos and case.select not in case.separate and ".git/HEAD" not in names:
-        fail(case, root, ".git is not kept")
+        fail(case, ".git is not kept")
     judge_excluded(case, root, env, view, view_env, repos, top, stored, exact)
 
 
@@ -329,13 +329,13 @@ def judge_excluded(case, root, env, view, view_env, repos, top, stored, exact):
     as they are); together with the stored files they cover the tree."""
     status, lines, err = preview(root, case, env, "--excluded")
     if status != 0:
-        return fail(case, root, f"preview --excluded exits {status}: {err.strip()}")
+        return fail(case, f"preview --excluded exits {status}: {err.strip()}")
     left_out = {}
     for line in lines:
         rule, tab, name = line.rpartition("\t")
         name = stored_name(name, top)
         if not tab or name is None:
-            return fail(case, root, f"--excluded prints {line!r}")
+            return fail(case, f"--excluded prints {line!r}")
         left_out[name.rstrip("/")] = rule
     for path in case.tree:
         if not path.startswith(case.select + "/") or path.endswith("/"):
@@ -344,7 +344,7 @@ def judge_excluded(case, root, env, view, view_env, repos, top, stored, exact):
         parts = name.split("/")
         covered = [p for p in ("/".join(parts[:i]) for i in range(len(parts) + 1)) if p in left_out]
         if (name in stored) == bool(covered):
-            fail(case, root, f"{name} is {'stored and left out' if covered else 'neither stored nor left out'}")
+            fail(case, f"{name} is {'stored and left out' if covered else 'neither stored nor left out'}")
     by_repo = {}
     for name in left_out:
         repo = max((r for r in repos if (case.select + "/" + name).startswith(r + "/")), key=len)
@@ -354,9 +354,9 @@ def judge_excluded(case, root, env, view, view_env, repos, top, stored, exact):
         for name, (source, line_number, pattern) in zip(names, check_ignore(repo_root, paths, view_env)):
             rule = left_out[name]
             if not source or pattern.startswith("!"):
-                fail(case, root, f"{name} is left out by {rule!r}, but git does not ignore it")
+                fail(case, f"{name} is left out by {rule!r}, but git does not ignore it")
             elif exact and not same_rule(rule, source, line_number, pattern, repo_root, root, view, case):
-                fail(case, root, f"{name} is left out by {rule!r}; git names {source}:{line_number}:{pattern}")
+                fail(case, f"{name} is left out by {rule!r}; git names {source}:{line_number}:{pattern}")
 
 
 def check_ignore(repo_root, paths, env):
