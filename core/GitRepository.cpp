@@ -1,8 +1,12 @@
 #include "GitRepository.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/Environment.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/PathStyle.h"
 #include "platform/SettingsLocation.h"
 #include "platform/SystemError.h"
 #include "text/PathText.h"
@@ -17,9 +21,13 @@ std::string TrimmedLine(std::string_view text) {
   return TrimControls(text.substr(0, end));
 }
 
-// A path a git file gives, relative to the folder `from` unless it is full.
-std::string Resolved(const std::string& from, const std::string& path) {
-  return IsFullPath(path) ? path : JoinPath(from, path);
+// A path as git writes it, '/' between its folders on every system: from the folder `from` unless
+// it is full, with every "." and "folder/.." taken out.
+std::string FromGitPath(const std::string& from, std::string path) {
+  std::replace(path.begin(), path.end(), '/', platform::kSeparator);
+  if (!IsFullPath(path)) path = JoinPath(from, path);
+  const std::u8string tidy = std::filesystem::path(std::u8string(path.begin(), path.end())).lexically_normal().u8string();
+  return std::string(tidy.begin(), tidy.end());
 }
 
 // The git folder a ".git" file points to ("gitdir: PATH"); the folder itself otherwise.
@@ -29,7 +37,7 @@ std::string GitFolderOf(const std::string& root) {
   const auto text = ReadTextFile(dotGit);
   constexpr std::string_view kPrefix = "gitdir:";
   if (!text || !text->starts_with(kPrefix)) return dotGit;
-  return Resolved(root, TrimmedLine(std::string_view(*text).substr(kPrefix.size())));
+  return FromGitPath(root, TrimmedLine(std::string_view(*text).substr(kPrefix.size())));
 }
 
 // The value of `core.excludesFile` in one git configuration file, when set there plainly: in a
@@ -53,8 +61,8 @@ std::optional<std::string> ExcludesFileIn(const std::string& config, const std::
       continue;
     std::string value = TrimControls(line.substr(equals + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (value.starts_with("~/")) value = JoinPath(home, value.substr(2));
-    if (IsFullPath(value)) found = value;
+    if (value.starts_with("~/")) found = FromGitPath(home, value.substr(2));
+    else if (const std::string full = FromGitPath("", value); IsFullPath(full)) found = full;
   }
   return found;
 }
@@ -74,7 +82,7 @@ std::string InfoExcludeOf(const std::string& root) {
   const std::string gitFolder = GitFolderOf(root);
   // A worktree's git folder names the main repository's, whose info/exclude it shares.
   const auto common = ReadTextFile(JoinPath(gitFolder, "commondir"));
-  const std::string shared = common ? Resolved(gitFolder, TrimmedLine(*common)) : gitFolder;
+  const std::string shared = common ? FromGitPath(gitFolder, TrimmedLine(*common)) : gitFolder;
   return JoinPath(JoinPath(shared, "info"), "exclude");
 }
 

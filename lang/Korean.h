@@ -48,7 +48,7 @@ inline constexpr const char* kFlagCaptions[23] = {
     "*.exe 실행 파일",
     "*.tmp 임시 파일",
     "백업을 마친 뒤 압축 파일을 다시 읽어 검사",
-    "프로젝트의 Git 무시 파일(.gitignore)이 제외하는 파일과 폴더는 백업에서 제외",
+    "프로젝트의 .gitignore 파일이 무시하는 파일과 폴더는 백업에서 제외",
 };
 inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
 inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";
@@ -60,6 +60,9 @@ inline constexpr char kBackupDirGroup[] = " 백업 결과물인 zip 파일이 �
 inline constexpr char kChooseFolderButton[] = "폴더 선택";
 inline constexpr char kClearFolderButton[] = "폴더 Clear";
 inline constexpr char kBackupDirNote[] = "* 지정하지 않으면 백업 대상 폴더와 같은 폴더에 zip 파일이 만들어 집니다.";
+// Under the GitIgnore check box: which files git's rules come from.
+inline constexpr char kGitIgnoreHint[] =
+    "(각 폴더의 .gitignore와 .git/info/exclude, 전역 제외 파일을 git과 같은 규칙으로 따릅니다)";
 inline constexpr char kPasswordGroup[] = " 백업 결과물인 zip 파일에 비밀번호 설정 ";
 inline constexpr char kPasswordLabel[] = "비밀번호:";
 inline constexpr char kAboutButton[] = "프로그램 정보";
@@ -109,6 +112,11 @@ inline constexpr char kHelpBody[] =
     "체크한 항목은 프로젝트의 언어와 상관없이 모든 백업에 적용됩니다. 그래서 다른 종류의 프로젝트는 물론 "
     "웹 페이지를 백업할 때도 쓸 수 있습니다.\r\n"
     "- 기본 설정은 대부분의 경우에 알맞지만, 프로젝트에 따라서는 이 중 일부 파일을 남겨야 할 수도 있습니다.\r\n"
+    "- 옵션 페이지에서 .gitignore 항목을 켜면 프로젝트의 .gitignore 파일들과 .git/info/exclude, 사용자의 전역 "
+    "제외 파일이 제외하는 파일과 폴더를 git과 똑같은 규칙으로 뺍니다. .git 폴더는 프로젝트의 기록이므로 언제나 "
+    "백업합니다.\r\n"
+    "- 어느 폴더에든 .fernstowignore 파일을 두면 .gitignore와 같은 형식으로 쓴 규칙에 맞는 파일을 이 항목과 "
+    "상관없이 뺍니다. 프로젝트와 함께 옮겨 다니는 규칙입니다.\r\n"
     "- 용량이 큰 몇 가지 종류만 빼도 절약되는 공간은 대부분 얻을 수 있습니다.\r\n"
     "\r\n"
     "[ 팁 ]\r\n"

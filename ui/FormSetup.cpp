@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "FormAbout.h"
 #include "FormHelp.h"
 #include "LimitedEdit.h"
@@ -29,42 +32,58 @@ constexpr COLORREF kBannerLeft = RGB(64, 112, 176), kBannerRight = RGB(190, 214,
 
 // The four groups of the first page: the flag whose check box heads each, and its box.
 struct Group {
-  int head;
+  bool TCfg::*head;
   Place box;
 };
-constexpr Group kGroups[4] = {
-    {0, {16, 0, 641, 81}}, {6, {16, 88, 641, 81}}, {13, {16, 176, 641, 65}}, {17, {16, 248, 641, 145}}};
+constexpr Group kGroups[4] = {{&TCfg::CBuilder, {16, 0, 641, 81}},
+                              {&TCfg::VC, {16, 88, 641, 81}},
+                              {&TCfg::Delphi, {16, 176, 641, 65}},
+                              {&TCfg::User, {16, 248, 641, 145}}};
 
-// Each flag that is not a group's head, in the order of the settings keys: its group, its place in
-// the group's box, and whether it is ever shown.
+// The first page's flags, which come first among the settings keys, in their order: for each that
+// is not a group's head, its group, its place in the group's box, and whether it is ever shown.
 struct FlagPlace {
   int group, x, y;
   bool shown;
 };
 constexpr int kLeft = 16, kRight = 336, kLeftWidth = 310, kRightWidth = 297;
-constexpr int kExclusionFlags = 21;  // the flags of the first page: those before Verify
-constexpr int kVerifyFlag = 21;
-constexpr FlagPlace kFlagPlaces[kExclusionFlags] = {{},
-                                       {0, kLeft, 24, true},
-                                       {0, kLeft, 40, true},
-                                       {0, kLeft, 56, true},
-                                       {0, kRight, 24, true},
-                                       {0, kRight, 40, false},  // CBuilder5
-                                       {},
-                                       {1, kLeft, 24, true},
-                                       {1, kLeft, 40, true},
-                                       {1, kLeft, 56, true},
-                                       {1, kRight, 24, false},  // VC4
-                                       {1, kRight, 40, false},  // VC5
-                                       {1, kRight, 56, true},
-                                       {},
-                                       {2, kLeft, 24, true},
-                                       {2, kRight, 24, true},
-                                       {2, kRight, 40, false},  // Delphi3
-                                       {},
-                                       {3, kLeft, 40, true},
-                                       {3, kLeft, 24, true},
-                                       {3, kRight, 24, true}};
+constexpr FlagPlace kFlagPlaces[] = {{},
+                                     {0, kLeft, 24, true},
+                                     {0, kLeft, 40, true},
+                                     {0, kLeft, 56, true},
+                                     {0, kRight, 24, true},
+                                     {0, kRight, 40, false},  // CBuilder5
+                                     {},
+                                     {1, kLeft, 24, true},
+                                     {1, kLeft, 40, true},
+                                     {1, kLeft, 56, true},
+                                     {1, kRight, 24, false},  // VC4
+                                     {1, kRight, 40, false},  // VC5
+                                     {1, kRight, 56, true},
+                                     {},
+                                     {2, kLeft, 24, true},
+                                     {2, kRight, 24, true},
+                                     {2, kRight, 40, false},  // Delphi3
+                                     {},
+                                     {3, kLeft, 40, true},
+                                     {3, kLeft, 24, true},
+                                     {3, kRight, 24, true}};
+
+// The flags of the Options page, after those of the first page among the keys: one under another,
+// each with its grey line of explanation, if any, under its caption.
+struct OptionFlag {
+  bool TCfg::*field;
+  const char* hint;
+};
+constexpr OptionFlag kOptionFlags[] = {{&TCfg::Verify, nullptr}, {&TCfg::GitIgnore, ko::kGitIgnoreHint}};
+static_assert(std::size(kFlagPlaces) + std::size(kOptionFlags) == std::tuple_size_v<decltype(kFlagKeys)>,
+              "every flag has its check box on one of the pages");
+constexpr int kExclusionFlags = static_cast<int>(std::size(kFlagPlaces));
+
+// A flag's place among the settings keys, which is its check box's too.
+int FlagIndex(bool TCfg::*field) {
+  return static_cast<int>(std::ranges::find(kFlagKeys, field, &FlagKey::field) - kFlagKeys.begin());
+}
 
 // The texts' places: Ext and Dir in the last group, BackupDir on the options page, Password in its
 // hidden group.
@@ -72,9 +91,7 @@ enum Text { kExt, kDir, kBackupDir, kPassword };
 constexpr int kHint = 1400, kNote = 1401;  // the grey hints and the green notes
 
 bool IsHead(int flag) {
-  for (const Group& group : kGroups)
-    if (group.head == flag) return true;
-  return false;
+  return std::ranges::any_of(kGroups, [&](const Group& group) { return group.head == kFlagKeys[flag].field; });
 }
 
 DWORD Shown(bool shown) { return shown ? WS_VISIBLE : 0; }
@@ -119,10 +136,10 @@ void TFormSetup::MakeExclusionPage(HWND page) {
   // contents in the keyboard's order.
   for (int g = 0; g < 4; ++g) {
     const Group& group = kGroups[g];
-    flags_[group.head] =
-        Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[group.head],
-                        WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0, kFirstFlag + group.head),
-            {group.box.x, group.box.y, 0, kCheckHeight});
+    const int head = FlagIndex(group.head);
+    flags_[head] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[head],
+                                   WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX, 0, kFirstFlag + head),
+                       {group.box.x, group.box.y, 0, kCheckHeight});
     groups_[g] = Put(MakePanel(page, true), group.box);
     SetWindowLongPtrW(groups_[g], GWLP_ID, kFirstGroup + g);
     Put(MakeControl(groups_[g], L"BUTTON", "", WS_VISIBLE | BS_GROUPBOX), {0, 0, group.box.width, group.box.height});
@@ -159,11 +176,20 @@ void TFormSetup::MakeOptionsPage(HWND page) {
   Put(MakeControl(folder, L"BUTTON", ko::kClearFolderButton, WS_VISIBLE | WS_TABSTOP, 0, kClearFolder),
       {448, 48, 81, 21});
   Put(MakeControl(folder, L"STATIC", ko::kBackupDirNote, WS_VISIBLE, 0, kNote), {16, 52, 428, 14});
-  flags_[kVerifyFlag] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[kVerifyFlag],
-                                        WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, kFirstFlag + kVerifyFlag),
-                            {16, 108, 625, kCheckHeight});
+  int y = 108;  // under the backup folder's group
+  for (const auto& [field, hint] : kOptionFlags) {
+    const int flag = FlagIndex(field);
+    flags_[flag] = Put(MakeControl(page, L"BUTTON", ko::kFlagCaptions[flag], WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                                   0, kFirstFlag + flag),
+                       {16, y, 625, kCheckHeight});
+    if (hint) {  // under the caption, not the box
+      Put(MakeControl(page, L"STATIC", hint, WS_VISIBLE, 0, kHint), {34, y + kCheckHeight + 2, 607, 14});
+      y += 16;
+    }
+    y += 24;
+  }
   // The archive password is kept in the settings but never offered: the group stays hidden.
-  const HWND password = Put(MakePanel(page, false), {16, 136, 625, 57});
+  const HWND password = Put(MakePanel(page, false), {16, y + 4, 625, 57});
   Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
   Put(MakeControl(password, L"STATIC", ko::kPasswordLabel, WS_VISIBLE), {16, 28, 60, 14});
   texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
@@ -230,7 +256,8 @@ void TFormSetup::ShowSettings(const TCfg& cfg) {
 // A group's check box shows or hides its whole box; what is inside keeps its state.
 void TFormSetup::UpdateGroups() {
   for (int g = 0; g < 4; ++g)
-    ShowWindow(groups_[g], SendMessageW(flags_[kGroups[g].head], BM_GETCHECK, 0, 0) == BST_CHECKED ? SW_SHOW : SW_HIDE);
+    ShowWindow(groups_[g],
+               SendMessageW(flags_[FlagIndex(kGroups[g].head)], BM_GETCHECK, 0, 0) == BST_CHECKED ? SW_SHOW : SW_HIDE);
 }
 
 void TFormSetup::ShowPage(int page) {
@@ -262,7 +289,7 @@ LRESULT TFormSetup::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TFormSetup::Command(int id) {
-  if (id >= kFirstFlag && IsHead(id - kFirstFlag)) {
+  if (const int flag = id - kFirstFlag; flag >= 0 && flag < static_cast<int>(kFlagKeys.size()) && IsHead(flag)) {
     UpdateGroups();
     return true;
   }

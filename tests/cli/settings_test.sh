@@ -30,6 +30,18 @@ check "blanks around values: stored without them" "BackupDir=$work/bk Ext=bak" \
   "$(grep -E '^(BackupDir|Ext)=' "$ini" | sort | xargs)"
 "$fernstow" settings BackupDir= Ext=bak >/dev/null
 
+# GitIgnore is off until set, shown and saved as set, and takes no value but a flag's.
+check "GitIgnore is off by default" "GitIgnore=0" "$("$fernstow" settings | grep '^GitIgnore=')"
+"$fernstow" settings GitIgnore=1; check "GitIgnore=1: exit 0" 0 $?
+check "GitIgnore=1: shown" "GitIgnore=1" "$("$fernstow" settings | grep '^GitIgnore=')"
+check "GitIgnore=1: in the file" "GitIgnore=1" "$(grep '^GitIgnore=' "$ini")"
+before=$(cat "$ini")
+"$fernstow" settings GitIgnore=2 2>"$work/err"; check "GitIgnore=2: exit 2" 2 $?
+check "GitIgnore=2: said" 'fernstow: "2" is no value for the flag GitIgnore (1, 0, true or false)' "$(head -1 "$work/err")"
+check "GitIgnore=2: nothing saved" "$before" "$(cat "$ini")"
+"$fernstow" settings gitignore=false; check "gitignore=false: exit 0" 0 $?
+check "GitIgnore off again" "GitIgnore=0" "$("$fernstow" settings | grep '^GitIgnore=')"
+
 # A BackupDir written by hand past the limit is read cut: never used, nor offered by the menu.
 cp "$ini" "$work/kept.ini"
 long="$work/cut/$(printf 'c%.0s' {1..2100})"
@@ -66,7 +78,7 @@ check "a save flushes once" 1 "$(grep -cE 'fsync|fdatasync' "$work/trace")"
 
 # Savers at once, each with a whole set of its own: the file is one of the sets, never a mixture.
 flags=(CBuilder CBuilder1 CBuilder2 CBuilder3 CBuilder4 CBuilder5 VC VC1 VC2 VC3 VC4 VC5 VC6
-       Delphi Delphi1 Delphi2 Delphi3 User UserZip UserExe UserTmp)
+       Delphi Delphi1 Delphi2 Delphi3 User UserZip UserExe UserTmp Verify GitIgnore)
 set_of() {  # set_of N: every key, its value of set N
   local i=0 flag
   for flag in "${flags[@]}"; do echo "$flag=$(((i + $1) % 2))"; i=$((i + 1)); done

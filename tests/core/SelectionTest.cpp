@@ -128,14 +128,14 @@ TEST(Selection, AWorktreeSharesItsMainRepositorysExcludes) {
   TempFolder root;
   MakeRepository(root, "main", "*.shared\n");
   root.Write("main/.git/worktrees/wt/commondir", "../..\n");
-  root.Write("wt/.git", "gitdir: " + root.Path("main/.git/worktrees/wt") + "\n");
+  std::string gitDir = root.Path("main/.git/worktrees/wt");
+  std::replace(gitDir.begin(), gitDir.end(), platform::kSeparator, '/');  // as git writes it
+  root.Write("wt/.git", "gitdir: " + gitDir + "\n");
   root.Write("wt/a.shared");
   root.Write("wt/a.c");
   const Found found = SelectIn(root, {"wt"}, NoRules(true));
   EXPECT_EQ(found.stored, (std::set<std::string>{"wt/.git", "wt/a.c"}));
-  // The path goes through the worktree's own git folder: the one it names.
-  EXPECT_EQ(found.leftOut.at("wt/a.shared"),
-            root.Path("main/.git/worktrees/wt/../../info/exclude") + ":1:*.shared");
+  EXPECT_EQ(found.leftOut.at("wt/a.shared"), root.Path("main/.git/info/exclude") + ":1:*.shared");
 }
 
 // A selected folder that the walk of another selected folder would leave out is walked on its

@@ -27,6 +27,9 @@ using ui::TFormSetup;
 
 enum Text { kExt, kDir, kBackupDir, kPassword };
 
+// The flags of the Options page, in their order there.
+constexpr const char* kOptionFlags[] = {"Verify", "GitIgnore"};
+
 // The flags whose check boxes head the groups, in the groups' order.
 const std::vector<std::string> kGroupHeads = {"CBuilder", "VC", "Delphi", "User"};
 
@@ -68,6 +71,16 @@ class SettingsDialog : public testing::Test, protected OwnSettings {
   HWND Edit(Text text) const { return Control(TFormSetup::kFirstText + text); }
   HWND Group(int group) const { return Control(TFormSetup::kFirstGroup + group); }
   static bool Checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  // A measure of the design, at 96 pixels per inch, at the screen's DPI.
+  static int ScreenScaled(int pixels) {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixels, dpi, 96);
+  }
+  void ShowOptionsPage() const {
+    PostMessageW(Control(TFormSetup::kTabs), WM_KEYDOWN, VK_RIGHT, 0);  // the tabs have the focus
+  }
 
   // Clicks a check box as the mouse does and waits for it to change.
   void Toggle(HWND box) {
@@ -207,28 +220,75 @@ TEST_F(SettingsDialog, TheFolderButtonPutsThePickedFolderInAndACancelLeavesIt) {
   EXPECT_EQ(Saved().BackupDir, "C:\\");
 }
 
-// The Options page's check box shows Verify and sets it; it stands on that page, beside the
-// backup folder's group, and is seen once the page is.
-TEST_F(SettingsDialog, TheOptionsPageCheckBoxReadsAndWritesVerify) {
-  TCfg start = DefaultCfg();
-  start.Verify = false;
-  Save(start);
-  for (const bool expected : {true, false}) {
-    Open();
-    const HWND box = Flag("Verify");
-    ASSERT_TRUE(box);
-    EXPECT_EQ(Checked(box), !expected);
-    EXPECT_FALSE(IsWindowVisible(box)) << "not on the first page";
-    PostMessageW(Control(TFormSetup::kTabs), WM_KEYDOWN, VK_RIGHT, 0);  // the tabs have the focus
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(box); }));
-    EXPECT_EQ(GetParent(box), GetParent(GetParent(Edit(kBackupDir))));
-    Toggle(box);
-    Apply();
-    TCfg saved = Saved();
-    EXPECT_EQ(saved.Verify, expected);
-    saved.Verify = start.Verify;
-    for (const FlagKey& key : kFlagKeys) EXPECT_EQ(saved.*key.field, start.*key.field) << key.name;
+// Each check box of the Options page shows its flag as the file has it and sets it, and nothing
+// else; they stand on that page, beside the backup folder's group, and are seen once the page is.
+TEST_F(SettingsDialog, TheOptionsPageCheckBoxesReadAndWriteTheirFlags) {
+  for (const char* key : kOptionFlags) {
+    SCOPED_TRACE(key);
+    bool TCfg::*const field = kFlagKeys[FlagIndex(key)].field;
+    TCfg start = DefaultCfg();
+    start.*field = false;
+    Save(start);
+    for (const bool expected : {true, false}) {
+      Open();
+      const HWND box = Flag(key);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(Checked(box), !expected);
+      EXPECT_FALSE(IsWindowVisible(box)) << "not on the first page";
+      ShowOptionsPage();
+      ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(box); }));
+      EXPECT_EQ(GetParent(box), GetParent(GetParent(Edit(kBackupDir))));
+      Toggle(box);
+      Apply();
+      TCfg saved = Saved();
+      EXPECT_EQ(saved.*field, expected);
+      saved.*field = start.*field;
+      for (const FlagKey& each : kFlagKeys) EXPECT_EQ(saved.*each.field, start.*each.field) << each.name;
+    }
   }
+}
+
+// The Options page at the screen's DPI: its controls apart from one another and within the page,
+// every caption whole in its control, and the check boxes one after another in the keyboard's order.
+TEST_F(SettingsDialog, TheOptionsPageShowsEveryCaptionWholeAndApart) {
+  Open();
+  ShowOptionsPage();
+  const HWND page = GetParent(Flag(kOptionFlags[0]));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page); }));
+  RECT pageRect;
+  GetWindowRect(page, &pageRect);
+  std::vector<HWND> shown;
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) shown.push_back(child);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::string name = platform::Narrow(WindowText(shown[i]));
+    RECT at, within;
+    GetWindowRect(shown[i], &at);
+    IntersectRect(&within, &at, &pageRect);
+    EXPECT_TRUE(EqualRect(&within, &at)) << name << " lies within the page";
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      RECT other, both;
+      GetWindowRect(shown[j], &other);
+      EXPECT_FALSE(IntersectRect(&both, &at, &other)) << name << " and " << platform::Narrow(WindowText(shown[j]));
+    }
+    const std::wstring caption = WindowText(shown[i]);
+    if (caption.empty()) continue;
+    const HDC dc = GetDC(shown[i]);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(shown[i], WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(shown[i], dc);
+    const bool checkBox =
+        ClassOf(shown[i]) == L"Button" && (GetWindowLongW(shown[i], GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    EXPECT_LE(text.cx + (checkBox ? ScreenScaled(18) : 0), at.right - at.left) << name << " shown whole";
+    EXPECT_LE(text.cy, at.bottom - at.top) << name << " shown whole";
+  }
+  for (std::size_t i = 0; i + 1 < std::size(kOptionFlags); ++i)
+    EXPECT_EQ(GetNextDlgTabItem(dialog_, Flag(kOptionFlags[i]), FALSE), Flag(kOptionFlags[i + 1]))
+        << "the keyboard goes from " << kOptionFlags[i] << " to " << kOptionFlags[i + 1];
+  Press(IDCANCEL);
+  WaitClosed();
 }
 
 // "프로그램 정보" and "도움말" open their windows over the dialog, which waits for them.
@@ -327,14 +387,10 @@ TEST_F(SettingsDialog, TypingStopsAtTheLimitAndALongerValueFromTheFileStaysWhole
 // read-only backup folder, and each group's check box on the page above its box.
 TEST_F(SettingsDialog, LaidOutAsDesigned) {
   Open();
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  const auto scaled = [&](int pixels) { return MulDiv(pixels, dpi, 96); };
   RECT client;
   GetClientRect(dialog_, &client);
-  EXPECT_EQ(client.right, scaled(713));
-  EXPECT_EQ(client.bottom, scaled(548));
+  EXPECT_EQ(client.right, ScreenScaled(713));
+  EXPECT_EQ(client.bottom, ScreenScaled(548));
   EXPECT_EQ(platform::Narrow(WindowText(dialog_)), ko::kSetupCaption);
   const struct {
     int id, x;
@@ -347,10 +403,10 @@ TEST_F(SettingsDialog, LaidOutAsDesigned) {
     RECT at;
     GetWindowRect(Control(b.id), &at);
     MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&at), 2);
-    EXPECT_EQ(at.left, scaled(b.x)) << b.caption;
-    EXPECT_EQ(at.top, scaled(512)) << b.caption;
-    EXPECT_EQ(at.right, scaled(b.x + 105)) << b.caption;
-    EXPECT_EQ(at.bottom, scaled(512 + 25)) << b.caption;
+    EXPECT_EQ(at.left, ScreenScaled(b.x)) << b.caption;
+    EXPECT_EQ(at.top, ScreenScaled(512)) << b.caption;
+    EXPECT_EQ(at.right, ScreenScaled(b.x + 105)) << b.caption;
+    EXPECT_EQ(at.bottom, ScreenScaled(512 + 25)) << b.caption;
     EXPECT_EQ(platform::Narrow(WindowText(Control(b.id))), b.caption);
   }
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
