@@ -23,8 +23,9 @@ std::optional<FolderArgs> ParseFolderArgs(const std::vector<std::string>& args,
   FolderArgs parsed;
   bool options = true;  // until "--", after which every argument is a folder
   for (const std::string& arg : args) {
+    const std::string option = options ? OptionOf(arg, known) : "";
     if (options && arg == "--") options = false;
-    else if (options && !OptionOf(arg, known).empty()) parsed.options.insert(OptionOf(arg, known));
+    else if (!option.empty()) parsed.options.insert(option);
     else if (options && arg.starts_with('-')) why = en::UnknownOption(arg);
     else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);
     // A folder named twice, in whatever form, is one folder of the selection.

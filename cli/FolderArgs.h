@@ -1,4 +1,5 @@
 #pragma once
+// The arguments of the commands that take folders, read one way for all of them.
 #include <optional>
 #include <set>
 #include <string>

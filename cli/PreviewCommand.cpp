@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "Commands.h"
@@ -25,7 +26,20 @@ std::string StoredName(const std::string& path, std::size_t nameStart, bool isFo
   return ToZipName(EntryName(path, nameStart) + (isFolder ? "/" : ""));
 }
 
-void PrintName(const std::string& name) { std::printf("%s\n", Printable(name).c_str()); }
+// Prints the names of the archive's entries as they come: each entry after the folder entries
+// of its name that came before none.
+class EntryPrinter {
+ public:
+  void operator()(const std::string& zipName) {
+    for (const std::string& folder : FolderEntriesOf(zipName))
+      if (folders_.insert(folder).second) Print(folder);
+    if (!zipName.ends_with('/')) Print(zipName);
+  }
+
+ private:
+  static void Print(const std::string& name) { std::printf("%s\n", Printable(name).c_str()); }
+  std::unordered_set<std::string> folders_;
+};
 
 }  // namespace
 
@@ -62,8 +76,9 @@ int PreviewCommand(const std::vector<std::string>& args) {
     std::sort(leftOut.begin(), leftOut.end());
     for (const auto& [name, rule] : leftOut) std::printf("%s\t%s\n", Printable(rule).c_str(), Printable(name).c_str());
   } else {
-    selection.InOrder([&](std::size_t i) { PrintName(StoredName(selection.files.Path(i), nameStart, false)); },
-                      [&](const FileList::Folder& folder) { PrintName(StoredName(folder.path, nameStart, true)); });
+    EntryPrinter print;
+    selection.InOrder([&](std::size_t i) { print(StoredName(selection.files.Path(i), nameStart, false)); },
+                      [&](const FileList::Folder& folder) { print(StoredName(folder.path, nameStart, true)); });
   }
   std::fflush(stdout);
   for (const Skipped& skipped : selection.skipped) Tell(Describe(skipped, Language::English));

@@ -52,7 +52,7 @@ void CollectFiles(const std::string& dir, FileList& list, std::vector<Skipped>& 
       return;
     }
     level.listed = list.AddFolder(folder, stack.empty() ? FileList::kNoParent : stack.back().listed);
-    ignores.Enter(folder, FolderHolds::In(level.entries));
+    ignores.Enter(folder, FolderHolds::In(folder, level.entries));
     stack.push_back(std::move(level));
   };
   // The rule that leaves an entry out, worded only for a listener.

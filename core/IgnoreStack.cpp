@@ -20,19 +20,26 @@ bool IsName(std::string_view name, std::string_view wanted) {
 
 }  // namespace
 
-FolderHolds FolderHolds::In(const std::vector<platform::DirEntry>& entries) {
+// An ignore file is read where it is a file of its own, never through a link.
+FolderHolds FolderHolds::In(const std::string& folder, const std::vector<platform::DirEntry>& entries) {
   FolderHolds holds;
+  bool git = false;
   for (const platform::DirEntry& entry : entries) {
-    holds.gitignore |= IsName(entry.name, kGitIgnore);
-    holds.fernstowignore |= IsName(entry.name, kFernstowIgnore);
-    holds.git |= IsName(entry.name, kGit);
+    const bool file = entry.kind == platform::EntryKind::File;
+    holds.gitignore |= file && IsName(entry.name, kGitIgnore) && !IsSymbolicLink(JoinPath(folder, entry.name));
+    holds.fernstowignore |= file && IsName(entry.name, kFernstowIgnore) && !IsSymbolicLink(JoinPath(folder, entry.name));
+    git |= IsName(entry.name, kGit);
   }
+  holds.git = git && HoldsRepository(folder);
   return holds;
 }
 
 FolderHolds FolderHolds::Probe(const std::string& folder) {
-  const auto there = [&](const char* name) { return platform::LookUp(JoinPath(folder, name)).has_value(); };
-  return {there(kGitIgnore), there(kFernstowIgnore), there(kGit)};
+  const auto file = [&](const char* name) {
+    const std::string path = JoinPath(folder, name);
+    return platform::KindOf(path) == platform::EntryKind::File && !IsSymbolicLink(path);
+  };
+  return {file(kGitIgnore), file(kFernstowIgnore), HoldsRepository(folder)};
 }
 
 std::string IgnoredBy::Describe() const {
@@ -56,7 +63,6 @@ struct IgnoreStack::Level {
 
 IgnoreStack::IgnoreStack(const std::string& selected, bool gitRules) : gitRules_(gitRules) {
   if (!gitRules_) return;
-  if (const auto global = GlobalExcludesFile()) ReadInto(global_, *global, 0);
   const auto repository = RepositoryRootOf(selected);
   if (!repository) return;
   // The folders from the root down to the one above the selection.
@@ -95,6 +101,10 @@ void IgnoreStack::Enter(const std::string& folder, const FolderHolds& holds) {
   if (gitRules_ && holds.gitignore) ReadInto(level.sources, JoinPath(folder, kGitIgnore), base);
   level.repository = level.startsProject && gitRules_ && holds.git;
   if (level.repository) ReadInto(level.repositorySources, InfoExcludeOf(folder), 0);
+  if (level.repository && !globalRead_) {
+    if (const auto global = GlobalExcludesFile()) ReadInto(global_, *global, 0);
+    globalRead_ = true;
+  }
   levels_.push_back(std::move(level));
 }
 

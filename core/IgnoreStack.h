@@ -17,7 +17,7 @@ namespace fernstow {
 struct FolderHolds {
   bool gitignore = false, fernstowignore = false, git = false;
   // From the folder's listing.
-  static FolderHolds In(const std::vector<platform::DirEntry>& entries);
+  static FolderHolds In(const std::string& folder, const std::vector<platform::DirEntry>& entries);
   // By looking the names up.
   static FolderHolds Probe(const std::string& folder);
 };
@@ -52,7 +52,8 @@ class IgnoreStack {
   std::optional<IgnoredBy> FirstMatch(const std::vector<Source>& sources, bool isFolder) const;
 
   bool gitRules_;
-  std::vector<Source> global_;             // the user's global excludes file, when there is one
+  std::vector<Source> global_;  // the user's global excludes file, read at the first repository
+  bool globalRead_ = false;
   std::vector<Level> levels_;
   mutable std::string candidate_;  // the entry's path from its repository's root, reused
 };

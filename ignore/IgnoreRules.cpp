@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -76,15 +77,24 @@ struct IgnoreRules::Compiled {
   }
 
   // Called once every line is in. A glob is filed by the bytes its text can end with, else by
-  // those it can begin with, else with those tried on every path.
+  // those it can begin with, else with those tried on every path. Only a few bytes file it: one
+  // that could end or begin with most bytes would stand in most lists, and a file of many such
+  // globs would take memory many times its size.
   void SortGlobs() {
+    constexpr int kMostBytesFiled = 2;  // a letter in both cases
+    const auto few = [](const std::optional<std::array<std::uint64_t, 4>>& bytes) {
+      if (!bytes) return false;
+      int count = 0;
+      for (const std::uint64_t word : *bytes) count += std::popcount(word);
+      return count <= kMostBytesFiled;
+    };
     for (std::uint32_t i = 0; i < globs.size(); ++i) {
       const Glob& glob = globs[i].glob;
       const auto last = glob.LastBytes();
       const auto first = glob.FirstBytes();
-      if (last) {
+      if (few(last)) {
         File(*last, globsEndingWith, i);
-      } else if (first) {
+      } else if (few(first)) {
         File(*first, globs[i].wholePath ? pathGlobsStartingWith : nameGlobsStartingWith, i);
       } else {
         otherGlobs.push_back(i);

@@ -51,6 +51,13 @@ std::string ToZipName(const std::string& name) {
   return zip;
 }
 
+std::vector<std::string> FolderEntriesOf(const std::string& zipName) {
+  std::vector<std::string> folders;
+  for (std::size_t at = zipName.find('/'); at != std::string::npos; at = zipName.find('/', at + 1))
+    folders.push_back(zipName.substr(0, at + 1));
+  return folders;
+}
+
 std::string ToDosName(const std::string& name) {
   std::string dos = ToZipName(name);
   std::replace(dos.begin(), dos.end(), '/', '\\');

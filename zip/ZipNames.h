@@ -2,6 +2,7 @@
 // How names are stored in an archive and compared there.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fernstow {
 
@@ -9,6 +10,9 @@ namespace fernstow {
 std::string ToZipName(const std::string& name);
 // ToZipName, then "/" back to "\".
 std::string ToDosName(const std::string& name);
+// The folder entries an entry named `zipName` stands in, outermost first: each part of the name
+// up to a "/", that "/" included. An archive holds each before the entry.
+std::vector<std::string> FolderEntriesOf(const std::string& zipName);
 
 struct StoredName {
   std::string bytes;

@@ -95,8 +95,7 @@ void TZipArc::AddFolders(const std::string& name) {
   const std::string zipName = ToZipName(name);
   TMemoryStream empty;
   const platform::DateTime now = FolderTime();
-  for (std::size_t at = zipName.find('/'); at != std::string::npos; at = zipName.find('/', at + 1)) {
-    const std::string prefix = zipName.substr(0, at + 1);
+  for (const std::string& prefix : FolderEntriesOf(zipName)) {
     const bool there = ReplaceSameName ? directory_.IndexOf(prefix) >= 0 : directory_.HasFolder(prefix);
     if (!there) FastAdd(prefix, FolderAttributes(), now, EntrySource{.stream = &empty});
   }

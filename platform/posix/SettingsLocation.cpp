@@ -1,20 +1,19 @@
-#include <cstdlib>
-
+#include "../Environment.h"
 #include "../SettingsLocation.h"
 
 namespace platform {
 
 std::optional<std::string> HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return std::nullopt;
-  return std::string(home);
+  const auto home = EnvironmentValue("HOME");
+  if (!home || !home->starts_with('/')) return std::nullopt;
+  return home;
 }
 
 std::optional<SettingsFiles> LocateSettings(const std::string& fileName) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const auto config = EnvironmentValue("XDG_CONFIG_HOME");
   std::string folder;
-  if (config && config[0] == '/') {
-    folder = config;
+  if (config && config->starts_with('/')) {
+    folder = *config;
   } else if (const auto home = HomeFolder()) {
     folder = *home + "/.config";
   } else {

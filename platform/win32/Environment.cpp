@@ -1,16 +1,22 @@
 #include "../Environment.h"
 
-#include <cstdlib>
+#include <windows.h>
 
 #include "WinString.h"
 
 namespace platform {
 
-// The wide environment, so that a value outside the ANSI code page comes through whole.
+// The process's environment as it is now, not the C runtime's copy of it from the start: inside
+// Explorer it changes while the module is loaded.
 std::optional<std::string> EnvironmentValue(const std::string& name) {
-  const wchar_t* value = _wgetenv(Wide(name).c_str());
-  if (!value || !*value) return std::nullopt;
-  return Narrow(value);
+  const std::wstring wide = Wide(name);
+  std::wstring value(64, L'\0');
+  for (;;) {
+    const DWORD length = GetEnvironmentVariableW(wide.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) return std::nullopt;  // not set, or empty
+    if (length < value.size()) return Narrow(value.substr(0, length));
+    value.resize(length);  // the size it needs, its NUL included
+  }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "../Environment.h"
 #include "../SettingsLocation.h"
 #include "WinString.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Explorer always has APPDATA in its environment; the shell folder answers otherwise.
 std::wstring RoamingAppData() {
-  if (const wchar_t* env = _wgetenv(L"APPDATA"); env && *env) return env;
+  if (const auto env = EnvironmentValue("APPDATA")) return Wide(*env);
   wchar_t path[MAX_PATH] = L"";
   if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return L"";
   return path;
@@ -25,7 +26,7 @@ std::wstring WindowsFolder() {
 }  // namespace
 
 std::optional<std::string> HomeFolder() {
-  if (const wchar_t* env = _wgetenv(L"USERPROFILE"); env && *env) return Narrow(env);
+  if (const auto env = EnvironmentValue("USERPROFILE")) return env;
   wchar_t path[MAX_PATH] = L"";
   if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return std::nullopt;
   return Narrow(path);

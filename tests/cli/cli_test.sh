@@ -10,7 +10,7 @@ check "--version" "fernstow" "$("$fernstow" --version | cut -d' ' -f1)"
 # help, and --help or -h on every command, print the usage and do nothing else.
 "$fernstow" help >"$work/out" 2>"$work/err"; check "help exits 0" 0 $?
 check "help prints the usage" "$("$fernstow" --help)" "$(cat "$work/out")"
-for command in menu settings list here backup; do
+for command in menu settings list here backup preview; do
   for option in --help -h; do
     "$fernstow" $command $option >"$work/out" 2>"$work/err"; check "$command $option exits 0" 0 $?
     grep -q '^usage: fernstow' "$work/out"; check "$command $option prints the usage" 0 $?

@@ -57,13 +57,16 @@ Found SelectIn(const TempFolder& root, const std::vector<std::string>& folders, 
 // A repository as git lays one out, as far as ignoring goes.
 void MakeRepository(const TempFolder& root, const std::string& at, const std::string& exclude = "") {
   root.Write(at + "/.git/HEAD", "ref: refs/heads/main\n");
+  root.MakeFolder(at + "/.git/objects");
+  root.MakeFolder(at + "/.git/refs");
   root.Write(at + "/.git/info/exclude", exclude);
 }
 
 TEST(Selection, GitRulesFromTheRootDownAndAboveTheSelectionTheRepositorysAndTheUsers) {
   Home home;
   home.folder.Write(".gitconfig", "[user]\n\tname = x\n[core \"sub\"]\n\texcludesFile = /nowhere\n"
-                                  "[Core]\n\tExcludesFile = \"~/global ignore\"  \n");
+                                  "[Core]\n\tExcludesFile = \"~/global ignore\"  # this one\n");
+  home.folder.Write(".config/git/config", "[core]\n\texcludesFile = /replaced/by/the/later/file\n");
   home.folder.Write("global ignore", "*.swp\n");
   TempFolder root;
   MakeRepository(root, "repo", "secret.txt\n");
@@ -109,6 +112,31 @@ TEST(Selection, ANestedRepositoryStartsAfreshAndGitsOwnFolderIsKept) {
     EXPECT_TRUE(found.leftOut.contains(out)) << out;
 }
 
+// An empty .git folder, a .git file that leads nowhere (a removed worktree's) or holds no gitdir:
+// none makes a repository, so the rules around them hold; and a .gitignore that is a link is not
+// read, as by git.
+TEST(Selection, OnlyAGitFolderMakesARepositoryAndNoIgnoreFileIsReadThroughALink) {
+  Home home;
+  TempFolder root;
+  MakeRepository(root, "p");
+  root.Write("p/.gitignore", "*.o\n");
+  root.MakeFolder("p/empty/.git");
+  root.Write("p/removed/.git", "gitdir: /nowhere/.git/worktrees/x\n");
+  root.Write("p/garbage/.git", "not git\n");
+  for (const char* file : {"p/empty/a.o", "p/removed/a.o", "p/garbage/a.o"}) root.Write(file);
+  bool linked = false;
+  if (platform::kArchivesHoldUnixModes) {  // links as a user makes them, where archives keep them
+    root.Write("p/rules", "*.c\n");
+    root.Write("p/linked/x.c");
+    std::filesystem::create_symlink("../rules", test::FsPath(root.Path("p/linked/.gitignore")));
+    linked = true;
+  }
+  const Found found = SelectIn(root, {"p/empty", "p/removed", "p/garbage", "p/linked"}, NoRules(true));
+  for (const char* out : {"p/empty/a.o", "p/removed/a.o", "p/garbage/a.o"})
+    EXPECT_EQ(found.leftOut.at(out), root.Path("p/.gitignore") + ":1:*.o") << out;
+  EXPECT_EQ(found.stored.contains("p/linked/x.c"), linked);
+}
+
 TEST(Selection, WithoutTheSettingOnlyFernstowIgnoreFilesFromTheSelectedFolderDownApply) {
   Home home;
   TempFolder root;
@@ -128,6 +156,7 @@ TEST(Selection, AWorktreeSharesItsMainRepositorysExcludes) {
   TempFolder root;
   MakeRepository(root, "main", "*.shared\n");
   root.Write("main/.git/worktrees/wt/commondir", "../..\n");
+  root.Write("main/.git/worktrees/wt/HEAD", "ref: refs/heads/wt\n");
   std::string gitDir = root.Path("main/.git/worktrees/wt");
   std::replace(gitDir.begin(), gitDir.end(), platform::kSeparator, '/');  // as git writes it
   root.Write("wt/.git", "gitdir: " + gitDir + "\n");
