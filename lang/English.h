@@ -126,6 +126,12 @@ inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
 inline constexpr char kNoteMadeFolder[] = "made the folder, which was not there";
 inline constexpr char kNoteRemovedStale[] = "removed a temporary archive that no backup was writing";
 inline constexpr char kNoteTookNextName[] = "its name was taken meanwhile; the archive took the next";
+inline constexpr char kNoteMovedToTrash[] = "moved to the trash, to keep the newest archives";
+inline constexpr char kNoteKeptReadOnly[] = "kept, though older than those kept: it is read-only";
+inline constexpr char kNoteCouldNotTrash[] = "kept, though older than those kept: the trash could not take it";
+inline std::string WouldMoveToTrash(int keep, const std::string& path) {
+  return "keeping the newest " + std::to_string(keep) + ", the backup would move to the trash: " + path;
+}
 inline std::string NeverTried(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file was" : " files were") + " never tried";
 }

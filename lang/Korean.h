@@ -155,6 +155,9 @@ inline constexpr char kGivenUp[] = "포기함, 압축 파일에 담을 수 없�
 inline constexpr char kNoteMadeFolder[] = "없던 폴더를 만들었습니다";
 inline constexpr char kNoteRemovedStale[] = "쓰다 만 임시 압축 파일을 지웠습니다";
 inline constexpr char kNoteTookNextName[] = "그 이름이 이미 있어 다음 이름으로 저장했습니다";
+inline constexpr char kNoteMovedToTrash[] = "최근 백업만 남기려고 휴지통으로 옮겼습니다";
+inline constexpr char kNoteKeptReadOnly[] = "읽기 전용이라 남겨 두었습니다";
+inline constexpr char kNoteCouldNotTrash[] = "휴지통으로 옮기지 못해 남겨 두었습니다";
 inline std::string NeverTried(std::size_t count) { return std::to_string(count) + "개 파일은 시도하지 못했습니다"; }
 
 // The folder browser's title.
