@@ -60,6 +60,9 @@ inline constexpr char kBackupDirGroup[] = " 백업 결과물인 zip 파일이 �
 inline constexpr char kChooseFolderButton[] = "폴더 선택";
 inline constexpr char kClearFolderButton[] = "폴더 Clear";
 inline constexpr char kBackupDirNote[] = "* 지정하지 않으면 백업 대상 폴더와 같은 폴더에 zip 파일이 만들어 집니다.";
+// Beside and under the Keep box.
+inline constexpr char kKeepLabel[] = "보관할 백업 개수 (0이면 모두 보관):";
+inline constexpr char kKeepHint[] = "(백업이 끝나면 같은 프로젝트의 오래된 백업 zip 파일은 휴지통으로 옮겨집니다)";
 // Under the GitIgnore check box: which files git's rules come from.
 inline constexpr char kGitIgnoreHint[] =
     "(각 폴더의 .gitignore와 .git/info/exclude, 전역 제외 파일을 git과 같은 규칙으로 따릅니다)";

@@ -25,7 +25,8 @@ std::wstring RootOf(const std::wstring& path) {
 
 void MoveToTrash(const std::string& path) {
   const std::wstring wide = Wide(path);
-  SHQUERYRBINFO bin{sizeof bin};
+  SHQUERYRBINFO bin{};
+  bin.cbSize = sizeof bin;
   if (const HRESULT result = SHQueryRecycleBinW(RootOf(wide).c_str(), &bin); FAILED(result))
     throw SystemError(path + ": " + SystemReason(HRESULT_CODE(result)), HRESULT_CODE(result));
   const std::wstring from = wide + L'\0';  // the list ends with a second NUL

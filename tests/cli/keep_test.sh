@@ -58,10 +58,11 @@ check "keep 2: each named on stderr" \
 $(for n in Alpha_20250101.zip Alpha_20250102.zip Alpha_20250102-9.zip; do
     echo "fernstow: moved to the trash, to keep the newest archives: $(arg "$proj/$n")"; done)" \
   "$(tr -d '\r' <"$work/err")"
-check "keep 2: in the trash" \
+# Each file whole in the trash: the files there hold their names, and the earlier one its word.
+check "keep 2: in the trash" "Alpha_20250101.zip Alpha_20250102-9.zip Alpha_20250102.zip earlier" \
+  "$(cat "$trash/files/"* | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+[ -n "$runner" ] || check "keep 2: the trash's clash took another name" \
   "Alpha_20250101.2.zip Alpha_20250101.zip Alpha_20250102-9.zip Alpha_20250102.zip" "$(in_trash)"
-[ -n "$runner" ] || check "keep 2: the trash's clash took another name" "Alpha_20250101.zip" \
-  "$(cat "$trash/files/Alpha_20250101.2.zip")"
 check "keep 2: the earlier file of the trash untouched" earlier "$(cat "$trash/files/Alpha_20250101.zip")"
 for n in Alpha_20250102.zip Alpha_20250102-9.zip; do
   check "keep 2: $n whole in the trash" "$n" "$(cat "$trash/files/$n")"
