@@ -90,6 +90,19 @@ check "keep 0: the folder after" \
   "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
   "$(listing "$proj")"
 
+# A trash that cannot take a file (its files/ is a file here): the archive stays, and is named.
+if [ -z "$runner" ]; then
+  mv "$trash/files" "$work/files" && echo blocked >"$trash/files"
+  run settings Keep=1 >/dev/null
+  run here --quiet "$(arg "$proj/Alpha")" >/dev/null 2>"$work/err"; check "no trash: exit 0" 0 $?
+  check "no trash: every archive stays" \
+    "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}.zip Alpha_${today}-2.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
+    "$(listing "$proj")"
+  check "no trash: each named" 2 "$(grep -c "kept, though older than those kept: the trash could not take it: $proj/Alpha_${today}" "$work/err")"
+  check "no trash: its files/ untouched" blocked "$(cat "$trash/files")"
+  rm "$trash/files" && mv "$work/files" "$trash/files"
+fi
+
 # A second file system: its own top-level trash, Path= relative to its top.
 if [ -n "$runner" ]; then
   :  # Wine's Recycle Bin is the home trash alone
