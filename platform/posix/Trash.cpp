@@ -15,6 +15,7 @@
 
 #include "../DateTime.h"
 #include "../Environment.h"
+#include "../FileSystem.h"
 #include "../SystemError.h"
 
 namespace platform {
@@ -30,14 +31,14 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 std::optional<struct stat> LinkStat(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
   return st;
 }
 
 // The device of `path`, or of the nearest folder above it that is there.
 dev_t DeviceOf(std::string path) {
-  struct stat st{};
+  struct stat st {};
   while (::stat(path.c_str(), &st) != 0 && path != "/") path = Parent(path);
   return st.st_dev;
 }
@@ -52,14 +53,6 @@ void OwnFolder(const std::string& path) {
     throw SystemError(path + ": " + SystemReason(ENOTDIR), ENOTDIR);
 }
 
-// The folder with its missing parents, the parents as any folder is made.
-void OwnFolders(const std::string& path) {
-  if (!LinkStat(path)) {
-    if (const std::string parent = Parent(path); parent != path) OwnFolders(parent);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) ThrowLastError(path);
-  }
-}
-
 // The folder at the top of the file system that holds `folder`.
 std::string TopOf(const std::string& folder, dev_t device) {
   std::string top = folder;
@@ -68,7 +61,7 @@ std::string TopOf(const std::string& folder, dev_t device) {
 }
 
 struct TrashPlace {
-  std::string folder;   // holds files/ and info/
+  std::string folder;      // holds files/ and info/
   std::string relativeTo;  // what Path= is relative to, or "" for a full path
 };
 
@@ -92,10 +85,11 @@ TrashPlace TopTrash(const std::string& top) {
 TrashPlace TrashFor(const std::string& path, dev_t device) {
   const auto dataHome = EnvironmentValue("XDG_DATA_HOME");
   const auto home = EnvironmentValue("HOME");
-  const std::optional<std::string> data =
-      dataHome && dataHome->starts_with('/') ? dataHome : home ? std::optional(Join(*home, ".local/share")) : std::nullopt;
+  const std::optional<std::string> data = dataHome && dataHome->starts_with('/') ? dataHome
+                                          : home ? std::optional(Join(*home, ".local/share"))
+                                                 : std::nullopt;
   if (data && DeviceOf(Join(*data, "Trash")) == device) {
-    OwnFolders(*data);
+    if (!CreateFolders(*data)) ThrowLastError(*data);
     OwnFolder(Join(*data, "Trash"));
     return {Join(*data, "Trash"), ""};
   }
@@ -116,7 +110,8 @@ std::string Escaped(const std::string& path) {
 }
 
 std::string TrashInfo(const std::string& path, const TrashPlace& place) {
-  const std::string shown = place.relativeTo.empty() ? path : path.substr(place.relativeTo.size() + (place.relativeTo == "/" ? 0 : 1));
+  const std::string shown =
+      place.relativeTo.empty() ? path : path.substr(place.relativeTo.size() + (place.relativeTo == "/" ? 0 : 1));
   const DateTime now = Now();
   char date[32];
   std::snprintf(date, sizeof date, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour, now.minute,

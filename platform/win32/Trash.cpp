@@ -5,8 +5,8 @@
 // FOF_WANTNUKEWARNING asks, in that one case, rather than destroy in silence.
 #include "../Trash.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "../SystemError.h"
 #include "WinString.h"

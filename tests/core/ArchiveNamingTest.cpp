@@ -109,22 +109,22 @@ TEST(ArchiveNaming, NameFitsNumberedLeavesRoomForTheNumber) {
 std::vector<platform::DirEntry> BackupFolder() {
   using platform::EntryKind;
   return {
-      {"Alpha_20261202-10.zip", EntryKind::File}, {"Alpha_20261202-9.zip", EntryKind::File},
-      {"Alpha_20261202.zip", EntryKind::File},    {"Alpha_20261130.zip", EntryKind::File},
-      {"Alpha_20261203.zip", EntryKind::Folder},  {"Alpha_20261202-1.zip", EntryKind::File},
-      {"AlphaBeta_20261209.zip", EntryKind::File}, {"Beta_20261210.zip", EntryKind::File},
-      {"Alpha_20260230.zip", EntryKind::File},    {"Alpha_20261301.zip", EntryKind::File},
-      {"Alpha_2026120.zip", EntryKind::File},     {"Alpha_20261202-01.zip", EntryKind::File},
-      {"Alpha_20261202-.zip", EntryKind::File},   {"Alpha_20261202-x.zip", EntryKind::File},
-      {"Alpha_20261202.zip.bak", EntryKind::File}, {"Alpha_20261202.txt", EntryKind::File},
-      {"Alpha-20261202.zip", EntryKind::File},    {".fernstow-0123abcd.part", EntryKind::File},
-      {"Alpha_20240229.zip", EntryKind::File},    {"Alpha_20230229.zip", EntryKind::File},
+      {"Alpha_20261202-10.zip", EntryKind::File},    {"Alpha_20261202-9.zip", EntryKind::File},
+      {"Alpha_20261202.zip", EntryKind::File},       {"Alpha_20261130.zip", EntryKind::File},
+      {"Alpha_20261203.zip", EntryKind::Folder},     {"Alpha_20261202-1.zip", EntryKind::File},
+      {"AlphaBeta_20261209.zip", EntryKind::File},   {"Beta_20261210.zip", EntryKind::File},
+      {"Alpha_20260230.zip", EntryKind::File},       {"Alpha_20261301.zip", EntryKind::File},
+      {"Alpha_2026120.zip", EntryKind::File},        {"Alpha_20261202-01.zip", EntryKind::File},
+      {"Alpha_20261202-.zip", EntryKind::File},      {"Alpha_20261202-x.zip", EntryKind::File},
+      {"Alpha_20261202.zip.bak", EntryKind::File},   {"Alpha_20261202.txt", EntryKind::File},
+      {"Alpha-20261202.zip", EntryKind::File},       {".fernstow-0123abcd.part", EntryKind::File},
+      {"Alpha_20240229.zip", EntryKind::File},       {"Alpha_20230229.zip", EntryKind::File},
       {"Alpha_20261202-9.zip.zip", EntryKind::File},
   };
 }
 
 TEST(ArchiveNaming, ProjectArchivesAreTheNamesGivenOrderedByDateThenNumber) {
-  const std::vector<std::string> alpha = {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip",
+  const std::vector<std::string> alpha = {"Alpha_20240229.zip",   "Alpha_20261130.zip",   "Alpha_20261202.zip",
                                           "Alpha_20261202-1.zip", "Alpha_20261202-9.zip", "Alpha_20261202-10.zip"};
   EXPECT_EQ(ProjectArchives(BackupFolder(), "Alpha"), alpha);
   EXPECT_EQ(ProjectArchives(BackupFolder(), "AlphaBeta"), std::vector<std::string>{"AlphaBeta_20261209.zip"});
@@ -143,13 +143,16 @@ TEST(ArchiveNaming, KeepingTheNewestLetsTheOlderGoButNeverTheOneJustMade) {
       {0, "Alpha_20261202-10.zip", {}},
       {-1, "Alpha_20261202-10.zip", {}},
       {6, "Alpha_20261202-10.zip", {}},
-      {2, "Alpha_20261202-10.zip",
+      {2,
+       "Alpha_20261202-10.zip",
        {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip"}},
-      {1, "Alpha_20261202-10.zip",
+      {1,
+       "Alpha_20261202-10.zip",
        {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip",
         "Alpha_20261202-9.zip"}},
       // An archive dated later than the one made (a clock set wrong) stays as newest; so does the one made.
-      {1, "Alpha_20261202-9.zip",
+      {1,
+       "Alpha_20261202-9.zip",
        {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip"}},
   };
   for (const Case& c : cases)

@@ -259,7 +259,7 @@ TEST(Settings, KeepReadsWholeNumbersOfZeroOrMoreAndNamesTheRest) {
     std::string text;
     int keep;
     bool named;
-  } const cases[] = {{"", 0, false}, {"5", 5, false}, {"0", 0, false}, {" 12", 12, false},
+  } const cases[] = {{"", 0, false},  {"5", 5, false},  {"0", 0, false}, {" 12", 12, false},
                      {"-1", 0, true}, {"abc", 0, true}, {"3x", 0, true}};
   for (const Case& c : cases) {
     TempFolder folder;
