@@ -102,9 +102,9 @@ std::string Escaped(const std::string& path) {
   for (const unsigned char c : path) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        std::string_view("-_.!~*'()/").find(static_cast<char>(c)) != std::string_view::npos;
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%%%02X", c);
-    escaped += plain ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    char hex[4] = {static_cast<char>(c)};
+    if (!plain) std::snprintf(hex, sizeof hex, "%%%02X", c);
+    escaped += hex;
   }
   return escaped;
 }
@@ -127,7 +127,7 @@ std::string TrashName(const std::string& name, int n) {
   return name.substr(0, stem) + "." + std::to_string(n) + name.substr(stem);
 }
 
-// The .trashinfo made exclusively, which claims its name in the trash; "" when the name is taken.
+// The .trashinfo made exclusively, which claims its name in the trash; false when the name is taken.
 bool ClaimName(const std::string& info, const std::string& text) {
   const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -142,6 +142,14 @@ bool ClaimName(const std::string& info, const std::string& text) {
     throw SystemError(info + ": " + SystemReason(code), code);
   }
   return true;
+}
+
+// Renames `from` to `to` where nothing has that name; false, with errno set, when it cannot. A
+// file system that cannot refuse to replace is renamed on all the same: the .trashinfo holds the
+// name, and no file had it a moment before.
+bool MoveNew(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  return errno == EINVAL && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -161,7 +169,7 @@ void MoveToTrash(const std::string& given) {
   for (int n = 1;; ++n) {
     const std::string trashName = TrashName(name, n), info = Join(infos, trashName + ".trashinfo");
     if (LinkStat(Join(files, trashName)) || !ClaimName(info, text)) continue;
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, Join(files, trashName).c_str(), RENAME_NOREPLACE) == 0) return;
+    if (MoveNew(path, Join(files, trashName))) return;
     const int code = errno;
     ::unlink(info.c_str());  // the file stays where it was; no entry may name it in the trash
     if (code == EEXIST) continue;
