@@ -5,8 +5,9 @@
 // FOF_WANTNUKEWARNING asks, in that one case, rather than destroy in silence.
 #include "../Trash.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "../SystemError.h"
 #include "WinString.h"
