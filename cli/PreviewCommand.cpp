@@ -8,11 +8,14 @@
 #include "FolderArgs.h"
 #include "core/ArchiveNaming.h"
 #include "core/BackupJob.h"
+#include "core/BackupMenu.h"
 #include "core/Breather.h"
 #include "core/EntryNames.h"
+#include "core/KeepNewest.h"
 #include "core/Selection.h"
 #include "lang/English.h"
 #include "platform/Console.h"
+#include "platform/SystemError.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
 #include "text/Printable.h"
@@ -40,6 +43,19 @@ class EntryPrinter {
   static void Print(const std::string& name) { std::printf("%s\n", Printable(name).c_str()); }
   std::unordered_set<std::string> folders_;
 };
+
+// With the Keep setting, the archives that a backup "here" would move to the trash, a line each.
+void TellWhatKeepLetsGo(const std::vector<std::string>& folders) {
+  if (Cfg.Keep <= 0) return;
+  const auto target = CommandTarget(kBackupHere, folders, BuildMenu(folders, Cfg, TodayText()), Cfg);
+  if (!target) return;
+  try {
+    for (const std::string& path : ArchivesKeepLetsGo(target->zipFile, Cfg.Keep))
+      if (!StaysReadOnly(path)) Tell(en::WouldMoveToTrash(Cfg.Keep, Printable(path)));
+  } catch (const platform::SystemError&) {
+    // A folder that cannot be listed has no archives to let go; the backup would say why it cannot write there.
+  }
+}
 
 }  // namespace
 
@@ -81,6 +97,7 @@ int PreviewCommand(const std::vector<std::string>& args) {
                       [&](const FileList::Folder& folder) { print(StoredName(folder.path, nameStart, true)); });
   }
   std::fflush(stdout);
+  TellWhatKeepLetsGo(parsed->folders);
   for (const Skipped& skipped : selection.skipped) Tell(Describe(skipped, Language::English));
   return selection.skipped.empty() ? kSuccess : kSkipped;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "settings/Settings.h"
 #include "text/PathText.h"
 #include "text/Printable.h"
+#include "text/WholeNumber.h"
 
 namespace fernstow::cli {
 namespace {
@@ -59,6 +61,16 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
     cfg.*text.field = kept;
     return "";
   }
+  for (const auto& count : kCountKeys) {
+    if (LowerAscii(count.name) != key) continue;
+    const std::string digits = TrimControls(value);
+    const auto number = ReadWholeNumber(digits);
+    // Decimal digits alone: the file's reader also takes "$10" and "0x10", but nobody counts so.
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }) || !number)
+      return en::NotACountValue(value, count.name);
+    cfg.*count.field = *number;
+    return "";
+  }
   return en::UnknownSetting(assignment.substr(0, eq));
 }
 
@@ -67,7 +79,9 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
 int SettingsCommand(const std::vector<std::string>& args) {
   std::vector<FlagNotANumber> notNumbers;
   const bool loaded = LoadSettings(Cfg, &notNumbers);
-  for (const FlagNotANumber& flag : notNumbers) Tell(en::FlagNotANumber(flag.key, flag.text, flag.inForce));
+  for (const FlagNotANumber& flag : notNumbers)
+    Tell(flag.count ? en::NotACount(flag.key, flag.text, flag.inForce)
+                    : en::FlagNotANumber(flag.key, flag.text, flag.inForce));
   if (args.empty()) {
     WriteSettings(Cfg, [](const std::string& key, const std::string& value) {
       std::printf("%s=%s\n", key.c_str(), Printable(value).c_str());

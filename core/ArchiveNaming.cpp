@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "text/PathText.h"
 #include "text/WholeNumber.h"
+#include "platform/PathStyle.h"
 #include "platform/SystemError.h"
 
 namespace fernstow {
@@ -23,6 +26,51 @@ bool StartsWithNoCase(const std::string& text, const std::string& start) {
 
 bool EndsWithNoCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == LowerAscii(end);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return platform::kNamesIgnoreCase ? LowerAscii(a) == LowerAscii(b) : a == b;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// Where an archive stands among its project's: its date as YYYYMMDD, then its number (0 unnumbered).
+struct ArchiveRank {
+  std::int64_t date = 0, number = 0;
+  auto operator<=>(const ArchiveRank&) const = default;
+};
+
+// The rank of `name` when it is one of `project`'s archive names; nullopt otherwise.
+std::optional<ArchiveRank> RankOf(const std::string& name, const std::string& project) {
+  constexpr std::size_t kDate = 8;
+  constexpr std::string_view kZip = ".zip";
+  if (name.size() < project.size() + 1 + kDate + kZip.size() || !SameName(name.substr(0, project.size()), project) ||
+      name[project.size()] != '_' || !SameName(name.substr(name.size() - kZip.size()), std::string(kZip)))
+    return std::nullopt;
+  const std::string_view rest =
+      std::string_view(name).substr(project.size() + 1, name.size() - project.size() - 1 - kZip.size());
+  const std::string_view date = rest.substr(0, kDate), number = rest.substr(kDate);
+  if (!AllDigits(date)) return std::nullopt;
+  const int year = std::stoi(std::string(date.substr(0, 4))), month = std::stoi(std::string(date.substr(4, 2))),
+            day = std::stoi(std::string(date.substr(6, 2)));
+  if (!IsCalendarDate(year, month, day)) return std::nullopt;
+  ArchiveRank rank{std::stoll(std::string(date)), 0};
+  if (number.empty()) return rank;
+  // "-N" as the numbering writes it: from 1, no leading zero, and short enough to be a number.
+  constexpr std::size_t kLongestNumber = 18;
+  if (number[0] != '-' || !AllDigits(number.substr(1)) || number[1] == '0' || number.size() - 1 > kLongestNumber)
+    return std::nullopt;
+  rank.number = std::stoll(std::string(number.substr(1)));
+  return rank;
 }
 
 }  // namespace
@@ -92,6 +140,33 @@ bool NameFitsNumbered(const std::string& path) {
   const std::string dated = DatedName(path), ext = Extension(dated);
   const std::string name = FileNamePart(dated);
   return platform::NameFits(FolderPart(path), name.substr(0, name.size() - ext.size()) + "-N" + ext);
+}
+
+std::vector<std::string> ProjectArchives(const std::vector<platform::DirEntry>& entries, const std::string& project) {
+  std::vector<std::pair<ArchiveRank, std::string>> found;
+  for (const platform::DirEntry& entry : entries) {
+    if (entry.kind != platform::EntryKind::File) continue;
+    if (const auto rank = RankOf(entry.name, project)) found.emplace_back(*rank, entry.name);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& [rank, name] : found) names.push_back(std::move(name));
+  return names;
+}
+
+std::vector<std::string> ArchivesToLetGo(const std::vector<platform::DirEntry>& entries, const std::string& project,
+                                         int keep, const std::string& made) {
+  std::vector<std::string> archives = ProjectArchives(entries, project);
+  if (keep <= 0 || archives.size() <= static_cast<std::size_t>(keep)) return {};
+  archives.resize(archives.size() - static_cast<std::size_t>(keep));
+  std::erase_if(archives, [&](const std::string& name) { return SameName(name, made); });
+  return archives;
+}
+
+std::string ProjectOf(const std::string& archive) {
+  const std::string name = FileNamePart(DatedName(archive));
+  const std::size_t underscore = name.rfind('_');
+  return underscore == std::string::npos ? name : name.substr(0, underscore);
 }
 
 }  // namespace fernstow

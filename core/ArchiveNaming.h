@@ -34,4 +34,16 @@ std::string DatedName(const std::string& path);
 // Whether the archive's dated name, with room for a "-N" of the numbering, fits its file system.
 bool NameFitsNumbered(const std::string& path);
 
+// The inverse of the naming: the files of a folder's `entries` named exactly as this program names
+// the archives of `project` ("PROJECT_YYYYMMDD.zip" and "PROJECT_YYYYMMDD-N.zip", the project
+// compared as the file system compares names, a real calendar date, N a decimal number from 1),
+// oldest first: by date, then by number, the plain name before "-1".
+std::vector<std::string> ProjectArchives(const std::vector<platform::DirEntry>& entries, const std::string& project);
+// Of those, the ones that keeping the newest `keep` lets go, oldest first; `keep` 0 keeps all, and
+// `made`, the archive just made, always stays.
+std::vector<std::string> ArchivesToLetGo(const std::vector<platform::DirEntry>& entries, const std::string& project,
+                                         int keep, const std::string& made);
+// The project part of an archive's dated name: "Alpha" for ".../Alpha_20261201-2.zip".
+std::string ProjectOf(const std::string& archive);
+
 }  // namespace fernstow

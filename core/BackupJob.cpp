@@ -7,6 +7,7 @@
 #include "Breather.h"
 #include "CompressAhead.h"
 #include "EntryNames.h"
+#include "KeepNewest.h"
 #include "text/PathText.h"
 #include "PendingArchive.h"
 #include "Selection.h"
@@ -257,6 +258,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     throw;
   }
   Finish(arc, pending);
+  KeepNewest(written_, cfg_.Keep, notes_);
   return JobOutcome::Written;
 }
 

@@ -70,6 +70,8 @@ class BackupJob {
   // before.
   // With the Verify setting the archive is read back before it takes the target's name; one that
   // does not read back as written never takes it, and stops the job with an exception.
+  // With the Keep setting, once the archive has its name, the project's older archives in its
+  // folder beyond the newest Keep go to the trash, each noted.
   JobOutcome Run(const JobCarrier& carrier);
   // Where the job left its archive: the name it took, or the temporary file when it could take
   // none; empty when it left none.

@@ -12,8 +12,11 @@ std::string Describe(const JobNote& note, Language language) {
     case NoteKind::MadeBackupFolder: what = korean ? ko::kNoteMadeFolder : en::kNoteMadeFolder; break;
     case NoteKind::RemovedStaleTemporary: what = korean ? ko::kNoteRemovedStale : en::kNoteRemovedStale; break;
     case NoteKind::TookNextName: what = korean ? ko::kNoteTookNextName : en::kNoteTookNextName; break;
+    case NoteKind::MovedToTrash: what = korean ? ko::kNoteMovedToTrash : en::kNoteMovedToTrash; break;
+    case NoteKind::KeptReadOnly: what = korean ? ko::kNoteKeptReadOnly : en::kNoteKeptReadOnly; break;
+    case NoteKind::CouldNotTrash: what = korean ? ko::kNoteCouldNotTrash : en::kNoteCouldNotTrash; break;
   }
-  return std::string(what) + ": " + note.path;
+  return std::string(what) + ": " + note.path + (note.why.empty() ? "" : " (" + note.why + ")");
 }
 
 }  // namespace fernstow

@@ -10,11 +10,15 @@ enum class NoteKind {
   MadeBackupFolder,       // the folder the archive goes into was not there, and was made
   RemovedStaleTemporary,  // a temporary archive that no running backup holds was removed
   TookNextName,           // a file had the archive's name by its end: it took this one
+  MovedToTrash,           // an older archive of the project went to the trash, to keep the newest
+  KeptReadOnly,           // an older archive stayed: it is read-only
+  CouldNotTrash,          // an older archive stayed: the trash could not take it
 };
 
 struct JobNote {
   NoteKind kind;
   std::string path;
+  std::string why = "";  // the system's reason, where there is one
 };
 
 // One line for the user: what was done, then the path.

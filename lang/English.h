@@ -46,9 +46,13 @@ inline std::string CannotLock(const std::string& path) { return "Cannot lock " +
 // The notices of loading and saving on the command line; the windows show them in Korean.
 inline constexpr char kCannotReadSettings[] = "the settings cannot be read";
 inline constexpr char kCannotMakeSettings[] = "the settings file cannot be made";
-inline std::string FlagNotANumber(const std::string& key, const std::string& text, bool inForce) {
-  return key + " holds " + Quoted(text) + ", which is no number: its default, " + (inForce ? "1" : "0") +
+inline std::string FlagNotANumber(const std::string& key, const std::string& text, int inForce) {
+  return key + " holds " + Quoted(text) + ", which is no number: its default, " + std::to_string(inForce) +
          ", is in force";
+}
+inline std::string NotACount(const std::string& key, const std::string& text, int inForce) {
+  return key + " holds " + Quoted(text) + ", which is no whole number of 0 or more: its default, " +
+         std::to_string(inForce) + ", is in force";
 }
 
 // The archive component.
@@ -122,6 +126,12 @@ inline constexpr char kGivenUp[] = "given up, the archive could not hold it";
 inline constexpr char kNoteMadeFolder[] = "made the folder, which was not there";
 inline constexpr char kNoteRemovedStale[] = "removed a temporary archive that no backup was writing";
 inline constexpr char kNoteTookNextName[] = "its name was taken meanwhile; the archive took the next";
+inline constexpr char kNoteMovedToTrash[] = "moved to the trash, to keep the newest archives";
+inline constexpr char kNoteKeptReadOnly[] = "kept, though older than those kept: it is read-only";
+inline constexpr char kNoteCouldNotTrash[] = "kept, though older than those kept: the trash could not take it";
+inline std::string WouldMoveToTrash(int keep, const std::string& path) {
+  return "keeping the newest " + std::to_string(keep) + ", the backup would move to the trash: " + path;
+}
 inline std::string NeverTried(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file was" : " files were") + " never tried";
 }
@@ -180,6 +190,9 @@ inline std::string NotKeyValue(const std::string& text) { return Quoted(text) + 
 inline constexpr char kLineBreakInSetting[] = "a setting cannot hold a line break";
 inline std::string NotAFlagValue(const std::string& value, const std::string& flag) {
   return Quoted(value) + " is no value for the flag " + flag + " (1, 0, true or false)";
+}
+inline std::string NotACountValue(const std::string& value, const std::string& key) {
+  return Quoted(value) + " is no value for " + key + " (a whole number of 0 or more)";
 }
 inline std::string UnknownSetting(const std::string& key) { return "unknown setting " + Quoted(key); }
 inline std::string NotAFolder(const std::string& path) { return "not a folder: " + path; }

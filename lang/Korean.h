@@ -60,6 +60,9 @@ inline constexpr char kBackupDirGroup[] = " 백업 결과물인 zip 파일이 �
 inline constexpr char kChooseFolderButton[] = "폴더 선택";
 inline constexpr char kClearFolderButton[] = "폴더 Clear";
 inline constexpr char kBackupDirNote[] = "* 지정하지 않으면 백업 대상 폴더와 같은 폴더에 zip 파일이 만들어 집니다.";
+// Beside and under the Keep box.
+inline constexpr char kKeepLabel[] = "보관할 백업 개수 (0이면 모두 보관):";
+inline constexpr char kKeepHint[] = "(백업이 끝나면 같은 프로젝트의 오래된 백업 zip 파일은 휴지통으로 옮겨집니다)";
 // Under the GitIgnore check box: which files git's rules come from.
 inline constexpr char kGitIgnoreHint[] =
     "(각 폴더의 .gitignore와 .git/info/exclude, 전역 제외 파일을 git과 같은 규칙으로 따릅니다)";
@@ -117,6 +120,9 @@ inline constexpr char kHelpBody[] =
     "백업합니다.\r\n"
     "- 어느 폴더에든 .fernstowignore 파일을 두면 .gitignore와 같은 형식으로 쓴 규칙에 맞는 파일을 이 항목과 "
     "상관없이 뺍니다. 프로젝트와 함께 옮겨 다니는 규칙입니다.\r\n"
+    "- 옵션 페이지에서 보관할 백업 개수를 정하면, 백업이 끝날 때마다 압축 파일이 있는 폴더에서 같은 프로젝트의 "
+    "압축 파일을 최근 것부터 그 개수만큼 남기고 나머지는 휴지통으로 옮깁니다. 0이면 모두 남깁니다. 방금 만든 "
+    "파일과 읽기 전용 파일은 옮기지 않습니다.\r\n"
     "- 용량이 큰 몇 가지 종류만 빼도 절약되는 공간은 대부분 얻을 수 있습니다.\r\n"
     "\r\n"
     "[ 팁 ]\r\n"
@@ -155,6 +161,9 @@ inline constexpr char kGivenUp[] = "포기함, 압축 파일에 담을 수 없�
 inline constexpr char kNoteMadeFolder[] = "없던 폴더를 만들었습니다";
 inline constexpr char kNoteRemovedStale[] = "쓰다 만 임시 압축 파일을 지웠습니다";
 inline constexpr char kNoteTookNextName[] = "그 이름이 이미 있어 다음 이름으로 저장했습니다";
+inline constexpr char kNoteMovedToTrash[] = "최근 백업만 남기려고 휴지통으로 옮겼습니다";
+inline constexpr char kNoteKeptReadOnly[] = "읽기 전용이라 남겨 두었습니다";
+inline constexpr char kNoteCouldNotTrash[] = "휴지통으로 옮기지 못해 남겨 두었습니다";
 inline std::string NeverTried(std::size_t count) { return std::to_string(count) + "개 파일은 시도하지 못했습니다"; }
 
 // The folder browser's title.

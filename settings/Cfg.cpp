@@ -35,9 +35,14 @@ const std::array<TextKey, 4> kTextKeys = {{
     {"Password", &TCfg::Password},
 }};
 
+const std::array<CountKey, 1> kCountKeys = {{
+    {"Keep", &TCfg::Keep, 0},
+}};
+
 TCfg DefaultCfg() {
   TCfg cfg;
   for (const auto& key : kFlagKeys) cfg.*key.field = key.byDefault;
+  for (const auto& key : kCountKeys) cfg.*key.field = key.byDefault;
   return cfg;
 }
 

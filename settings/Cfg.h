@@ -14,6 +14,7 @@ struct TCfg {
   bool Verify = false;  // read the archive back before it takes its name
   bool GitIgnore = false;  // leave out what the project's git ignore files leave out
   std::string Ext, Dir, BackupDir, Password;
+  int Keep = 0;  // archives of a project kept in the folder of a new one, the newest first; 0 keeps all
 };
 
 // The one process-wide settings record: the defaults until loaded.
@@ -30,9 +31,17 @@ struct TextKey {
   std::string TCfg::*field;
 };
 
-// The keys in the order in which they are read and written: the 23 flags, then the 4 texts.
+// A whole number of 0 or more.
+struct CountKey {
+  const char* name;
+  int TCfg::*field;
+  int byDefault;
+};
+
+// The keys in the order in which they are read and written: the 23 flags, the 4 texts, then the count.
 extern const std::array<FlagKey, 23> kFlagKeys;
 extern const std::array<TextKey, 4> kTextKeys;
+extern const std::array<CountKey, 1> kCountKeys;
 
 // The settings as they stand with no settings file.
 TCfg DefaultCfg();

@@ -68,6 +68,13 @@ TCfg ReadSettings(const IniFile& ini, std::vector<FlagNotANumber>* notNumbers) {
     if (!number && !text.empty() && notNumbers) notNumbers->push_back({key.name, text, key.byDefault});
   }
   for (const auto& key : kTextKeys) cfg.*key.field = ReadText(ini.Get(kSettingsSection, key.name));
+  for (const auto& key : kCountKeys) {
+    const std::string text = ini.Get(kSettingsSection, key.name).value_or("");
+    const auto number = ReadWholeNumber(text);
+    const bool valid = number && *number >= 0;
+    cfg.*key.field = valid ? *number : key.byDefault;
+    if (!valid && !text.empty() && notNumbers) notNumbers->push_back({key.name, text, key.byDefault, true});
+  }
   return cfg;
 }
 
@@ -75,6 +82,7 @@ void WriteSettings(const TCfg& cfg,
                    const std::function<void(const std::string& key, const std::string& value)>& writeKey) {
   for (const auto& key : kFlagKeys) writeKey(key.name, cfg.*key.field ? "1" : "0");
   for (const auto& key : kTextKeys) writeKey(key.name, cfg.*key.field);
+  for (const auto& key : kCountKeys) writeKey(key.name, std::to_string(cfg.*key.field));
 }
 
 void SetSettingsNotifier(std::function<void(const std::string&)> notify, Language language) {

@@ -18,10 +18,12 @@ inline constexpr std::size_t kLongestText = 2047;
 // stored it could not be told whole when read back.
 bool AtReadingLimit(const std::string& text);
 
-// A flag whose text in the settings file is no number, so that its default is in force.
+// A flag whose text in the settings file is no number, or a count's that is no count (a whole
+// number of 0 or more), so that its default is in force.
 struct FlagNotANumber {
   std::string key, text;
-  bool inForce;
+  int inForce;
+  bool count = false;
 };
 
 // A key could not be written: "Unable to write to " and the file's path.

@@ -17,6 +17,7 @@
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
+#include "text/WholeNumber.h"
 
 namespace fernstow::ui {
 namespace {
@@ -188,6 +189,14 @@ void TFormSetup::MakeOptionsPage(HWND page) {
     }
     y += 24;
   }
+  // The count of archives kept: digits only, and few of them.
+  constexpr int kKeepDigits = 4;
+  Put(MakeControl(page, L"STATIC", ko::kKeepLabel, WS_VISIBLE), {16, y + 4, 260, 14});
+  keep_ = Put(MakeControl(page, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT, WS_EX_CLIENTEDGE, kKeep),
+              {280, y, 50, 21});
+  SendMessageW(keep_, EM_LIMITTEXT, kKeepDigits, 0);
+  Put(MakeControl(page, L"STATIC", ko::kKeepHint, WS_VISIBLE, 0, kHint), {16, y + 24, 625, 14});
+  y += 44;
   // The archive password is kept in the settings but never offered: the group stays hidden.
   const HWND password = Put(MakePanel(page, false), {16, y + 4, 625, 57});
   Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
@@ -251,6 +260,7 @@ void TFormSetup::ShowSettings(const TCfg& cfg) {
     SendMessageW(flags_[i], BM_SETCHECK, cfg.*kFlagKeys[i].field ? BST_CHECKED : BST_UNCHECKED, 0);
   for (std::size_t i = 0; i < kTextKeys.size(); ++i)
     SetWindowTextW(texts_[i], platform::Wide(cfg.*kTextKeys[i].field).c_str());
+  SetWindowTextW(keep_, std::to_wstring(cfg.Keep).c_str());
 }
 
 // A group's check box shows or hides its whole box; what is inside keeps its state.
@@ -323,6 +333,8 @@ bool TFormSetup::BitBtn1Click() {
     cfg.*kFlagKeys[i].field = SendMessageW(flags_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
   for (std::size_t i = 0; i < kTextKeys.size(); ++i)
     cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(WindowText(texts_[i])));
+  // The box takes digits alone; an empty one keeps every archive.
+  cfg.Keep = std::max(0, ReadWholeNumber(platform::Narrow(WindowText(keep_))).value_or(0));
   return SaveSettings(cfg);
 }
 

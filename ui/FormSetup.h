@@ -24,7 +24,7 @@ class TFormSetup : private ModalForm {
   // The controls' identifiers, for whoever drives the dialog. A flag's check box is kFirstFlag
   // plus the flag's place among the settings keys; a text's edit kFirstText plus its place.
   static constexpr int kFirstFlag = 1000, kFirstText = 1100;
-  enum Control : int { kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kFirstGroup = 1300 };
+  enum Control : int { kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kKeep, kFirstGroup = 1300 };
 
  private:
   explicit TFormSetup(const TCfg& loaded) : loaded_(loaded) {}
@@ -55,6 +55,7 @@ class TFormSetup : private ModalForm {
   std::array<HWND, 2> pages_{};
   std::array<HWND, std::tuple_size_v<decltype(kFlagKeys)>> flags_{};
   std::array<HWND, 4> texts_{};
+  HWND keep_ = nullptr;
   std::array<HWND, 4> groups_{};
   Font font_, titleFont_;
   platform::Owned<HBRUSH, &DeleteObject> folderBrush_;

@@ -42,6 +42,25 @@ check "GitIgnore=2: nothing saved" "$before" "$(cat "$ini")"
 "$fernstow" settings gitignore=false; check "gitignore=false: exit 0" 0 $?
 check "GitIgnore off again" "GitIgnore=0" "$("$fernstow" settings | grep '^GitIgnore=')"
 
+# Keep counts archives: 0 until set, a whole number of 0 or more, anything else refused unsaved;
+# a hand-written word or negative number reads as 0, and the command says so.
+check "Keep is 0 by default" "Keep=0" "$("$fernstow" settings | grep '^Keep=')"
+"$fernstow" settings keep=3; check "Keep=3: exit 0" 0 $?
+check "Keep=3: in the file" "Keep=3" "$(grep '^Keep=' "$ini")"
+before=$(cat "$ini")
+for value in abc -1 1.5 0x10 ""; do
+  "$fernstow" settings Keep="$value" 2>"$work/err"; check "Keep=$value: exit 2" 2 $?
+  check "Keep=$value: said" "fernstow: \"$value\" is no value for Keep (a whole number of 0 or more)" "$(head -1 "$work/err")"
+  check "Keep=$value: nothing saved" "$before" "$(cat "$ini")"
+done
+for value in abc -2; do
+  sed -i "s/^Keep=.*/Keep=$value/" "$ini"
+  "$fernstow" settings >"$work/out" 2>"$work/err"; check "Keep=$value by hand: exit 0" 0 $?
+  check "Keep=$value by hand: told" "fernstow: Keep holds \"$value\", which is no whole number of 0 or more: its default, 0, is in force" "$(cat "$work/err")"
+  check "Keep=$value by hand: 0 shown" "Keep=0" "$(grep '^Keep=' "$work/out")"
+done
+"$fernstow" settings Keep=0 >/dev/null
+
 # A BackupDir written by hand past the limit is read cut: never used, nor offered by the menu.
 cp "$ini" "$work/kept.ini"
 long="$work/cut/$(printf 'c%.0s' {1..2100})"

@@ -104,5 +104,66 @@ TEST(ArchiveNaming, NameFitsNumberedLeavesRoomForTheNumber) {
   EXPECT_FALSE(NameFitsNumbered(folder.Path(std::string(241, 'a') + "_20261212-1.zip")));
 }
 
+// A backup folder as the user leaves it: two projects, one named like the start of the other,
+// names that only look like archives, and a folder named like one.
+std::vector<platform::DirEntry> BackupFolder() {
+  using platform::EntryKind;
+  return {
+      {"Alpha_20261202-10.zip", EntryKind::File},    {"Alpha_20261202-9.zip", EntryKind::File},
+      {"Alpha_20261202.zip", EntryKind::File},       {"Alpha_20261130.zip", EntryKind::File},
+      {"Alpha_20261203.zip", EntryKind::Folder},     {"Alpha_20261202-1.zip", EntryKind::File},
+      {"AlphaBeta_20261209.zip", EntryKind::File},   {"Beta_20261210.zip", EntryKind::File},
+      {"Alpha_20260230.zip", EntryKind::File},       {"Alpha_20261301.zip", EntryKind::File},
+      {"Alpha_2026120.zip", EntryKind::File},        {"Alpha_20261202-01.zip", EntryKind::File},
+      {"Alpha_20261202-.zip", EntryKind::File},      {"Alpha_20261202-x.zip", EntryKind::File},
+      {"Alpha_20261202.zip.bak", EntryKind::File},   {"Alpha_20261202.txt", EntryKind::File},
+      {"Alpha-20261202.zip", EntryKind::File},       {".fernstow-0123abcd.part", EntryKind::File},
+      {"Alpha_20240229.zip", EntryKind::File},       {"Alpha_20230229.zip", EntryKind::File},
+      {"Alpha_20261202-9.zip.zip", EntryKind::File},
+  };
+}
+
+TEST(ArchiveNaming, ProjectArchivesAreTheNamesGivenOrderedByDateThenNumber) {
+  const std::vector<std::string> alpha = {"Alpha_20240229.zip",   "Alpha_20261130.zip",   "Alpha_20261202.zip",
+                                          "Alpha_20261202-1.zip", "Alpha_20261202-9.zip", "Alpha_20261202-10.zip"};
+  EXPECT_EQ(ProjectArchives(BackupFolder(), "Alpha"), alpha);
+  EXPECT_EQ(ProjectArchives(BackupFolder(), "AlphaBeta"), std::vector<std::string>{"AlphaBeta_20261209.zip"});
+  EXPECT_EQ(ProjectArchives(BackupFolder(), "Beta"), std::vector<std::string>{"Beta_20261210.zip"});
+  EXPECT_TRUE(ProjectArchives(BackupFolder(), "Alph").empty());
+  // Letter case counts where the file system counts it.
+  EXPECT_EQ(ProjectArchives(BackupFolder(), "ALPHA").size(), platform::kNamesIgnoreCase ? alpha.size() : 0u);
+}
+
+TEST(ArchiveNaming, KeepingTheNewestLetsTheOlderGoButNeverTheOneJustMade) {
+  struct Case {
+    int keep;
+    std::string made;
+    std::vector<std::string> letGo;
+  } const cases[] = {
+      {0, "Alpha_20261202-10.zip", {}},
+      {-1, "Alpha_20261202-10.zip", {}},
+      {6, "Alpha_20261202-10.zip", {}},
+      {2,
+       "Alpha_20261202-10.zip",
+       {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip"}},
+      {1,
+       "Alpha_20261202-10.zip",
+       {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip",
+        "Alpha_20261202-9.zip"}},
+      // An archive dated later than the one made (a clock set wrong) stays as newest; so does the one made.
+      {1,
+       "Alpha_20261202-9.zip",
+       {"Alpha_20240229.zip", "Alpha_20261130.zip", "Alpha_20261202.zip", "Alpha_20261202-1.zip"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ArchivesToLetGo(BackupFolder(), "Alpha", c.keep, c.made), c.letGo) << "keep " << c.keep;
+}
+
+TEST(ArchiveNaming, ProjectOfTheDatedName) {
+  EXPECT_EQ(ProjectOf(S + "b" + S + "Alpha_20261201-2.zip"), "Alpha");
+  EXPECT_EQ(ProjectOf(S + "b" + S + "My_Project_20261201.zip"), "My_Project");
+  EXPECT_EQ(ProjectOf(S + "b" + S + "_20261201.zip"), "");
+}
+
 }  // namespace
 }  // namespace fernstow

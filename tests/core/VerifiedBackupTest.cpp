@@ -61,6 +61,7 @@ class VerifiedBackup : public testing::Test {
   std::string Run(bool verify, const Damaging& damage) {
     TCfg cfg = DefaultCfg();
     cfg.Verify = verify;
+    cfg.Keep = keep_;
     job_.SetJob(zip_, t_.Path(), {t_.Path("Alpha")}, cfg);
     job_.WhenWritten = [&](const std::string& path, platform::File& archive) {
       EXPECT_NE(path, zip_) << "read back before it takes its name";
@@ -77,6 +78,7 @@ class VerifiedBackup : public testing::Test {
   TempFolder t_;
   const std::string zip_ = t_.Path("Alpha_20261213.zip");
   BackupJob job_;
+  int keep_ = 0;
 };
 
 TEST_F(VerifiedBackup, AnArchiveThatReadsBackAsWrittenTakesItsName) {
@@ -121,6 +123,27 @@ TEST_F(VerifiedBackup, ADamagedArchiveNeverTakesItsNameAndIsKeptUnderOneThatSays
   EXPECT_EQ(Contents(t_.Path()),
             (std::vector<std::string>{"Alpha", "Alpha_20261213.zip", "Alpha_20261213.zip.unverified",
                                       "Alpha_20261213.zip.unverified-2"}));
+}
+
+// Keep counts only once the archive has read back and taken its name: a failed one lets no older
+// archive go. A read-only older archive stays, and the job says so.
+TEST_F(VerifiedBackup, KeepingTheNewestWaitsForTheArchiveToReadBack) {
+  namespace fs = std::filesystem;
+  keep_ = 1;
+  const std::string older = t_.Write("Alpha_20250101.zip", "older");
+  fs::permissions(test::FsPath(older), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Damaging damage = [](const std::string& path, platform::File& archive) {
+    Damage(path, archive, "Alpha/src/a.txt", false);
+  };
+  EXPECT_NE(Run(true, damage), "");
+  EXPECT_TRUE(job_.Notes().empty());
+  EXPECT_EQ(Run(true, nullptr), "");
+  ASSERT_EQ(job_.Notes().size(), 1u);
+  EXPECT_EQ(job_.Notes()[0].kind, NoteKind::KeptReadOnly);
+  EXPECT_EQ(job_.Notes()[0].path, older);
+  EXPECT_EQ(test::ReadFile(older), "older");
+  // Writable again, so that the folder can go where read-only files cannot be removed.
+  fs::permissions(test::FsPath(older), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // Damaged once it was written, in its data: only reading back would find it.

@@ -88,14 +88,15 @@ TEST(Settings, WritesEveryKeyInOrderAndStopsAtTheFirstFailure) {
   TCfg cfg = DefaultCfg();
   cfg.Ext = "bak";
   WriteSettings(cfg, [&](const std::string& key, const std::string& value) { written.push_back(key + "=" + value); });
-  ASSERT_EQ(written.size(), 27u);
+  ASSERT_EQ(written.size(), 28u);
   EXPECT_EQ(written.front(), "CBuilder=1");
   EXPECT_EQ(written[4], "CBuilder4=0");
   EXPECT_EQ(written[20], "UserTmp=1");
   EXPECT_EQ(written[21], "Verify=1");
   EXPECT_EQ(written[22], "GitIgnore=0");
   EXPECT_EQ(written[23], "Ext=bak");
-  EXPECT_EQ(written.back(), "Password=");
+  EXPECT_EQ(written[26], "Password=");
+  EXPECT_EQ(written.back(), "Keep=0");
 
   written.clear();
   const auto failAtFifth = [&](const std::string& key, const std::string&) {
@@ -251,6 +252,25 @@ TEST(Settings, FlagsThatHoldNoNumberAreNamedWithTheValueInForce) {
   EXPECT_EQ(found[1].key + "=" + found[1].text + ":" + std::to_string(found[1].inForce), "CBuilder4=yes:0");
   EXPECT_EQ(found[2].key + "=" + found[2].text + ":" + std::to_string(found[2].inForce), "Delphi1=false:0");
   EXPECT_TRUE(cfg.CBuilder && !cfg.CBuilder4 && !cfg.Delphi1 && cfg.UserExe);  // the rule stands
+}
+
+TEST(Settings, KeepReadsWholeNumbersOfZeroOrMoreAndNamesTheRest) {
+  struct Case {
+    std::string text;
+    int keep;
+    bool named;
+  } const cases[] = {{"", 0, false},  {"5", 5, false},  {"0", 0, false}, {" 12", 12, false},
+                     {"-1", 0, true}, {"abc", 0, true}, {"3x", 0, true}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::vector<FlagNotANumber> found;
+    const TCfg cfg = ReadSettings(IniWith(folder, "Keep=" + c.text + "\n"), &found);
+    EXPECT_EQ(cfg.Keep, c.keep) << c.text;
+    ASSERT_EQ(found.size(), c.named ? 1u : 0u) << c.text;
+    if (c.named) {
+      EXPECT_TRUE(found[0].key == "Keep" && found[0].text == c.text && found[0].inForce == 0 && found[0].count);
+    }
+  }
 }
 
 // Savers on several threads, each holding its own lock, stand for several processes at once:

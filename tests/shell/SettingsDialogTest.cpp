@@ -248,6 +248,34 @@ TEST_F(SettingsDialog, TheOptionsPageCheckBoxesReadAndWriteTheirFlags) {
   }
 }
 
+// The Keep box on the Options page shows the count, takes digits alone, comes after the check
+// boxes in the keyboard's order, and Apply saves what it holds, every other key as it was.
+TEST_F(SettingsDialog, TheKeepBoxReadsAndWritesTheCount) {
+  TCfg start = DefaultCfg();
+  start.Keep = 3;
+  Save(start);
+  for (const auto& [typed, expected] : {std::pair{L"12", 12}, std::pair{L"", 0}, std::pair{L"x5", 5}}) {
+    Open();
+    const HWND keep = Control(TFormSetup::kKeep);
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(WindowText(keep), std::to_wstring(start.Keep));
+    ShowOptionsPage();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(keep); }));
+    EXPECT_EQ(GetNextDlgTabItem(dialog_, Flag(kOptionFlags[std::size(kOptionFlags) - 1]), FALSE), keep);
+    EXPECT_TRUE(GetWindowLongW(keep, GWL_STYLE) & ES_NUMBER);
+    SelectAll(keep);
+    SendMessageW(keep, WM_CLEAR, 0, 0);
+    Type(keep, typed);
+    Apply();
+    TCfg saved = Saved();
+    EXPECT_EQ(saved.Keep, expected);
+    saved.Keep = start.Keep;
+    for (const FlagKey& each : kFlagKeys) EXPECT_EQ(saved.*each.field, start.*each.field) << each.name;
+    for (const TextKey& each : kTextKeys) EXPECT_EQ(saved.*each.field, start.*each.field) << each.name;
+    start = Saved();
+  }
+}
+
 // The Options page at the screen's DPI: its controls apart from one another and within the page,
 // every caption whole in its control, and the check boxes one after another in the keyboard's order.
 TEST_F(SettingsDialog, TheOptionsPageShowsEveryCaptionWholeAndApart) {

@@ -1,0 +1,54 @@
+#include "KeepNewest.h"
+
+#include <algorithm>
+
+#include "ArchiveNaming.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemError.h"
+#include "platform/Trash.h"
+#include "text/PathText.h"
+
+namespace fernstow {
+
+std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep) {
+  if (keep <= 0) return {};
+  const std::string folder = FolderPart(archive), name = FileNamePart(archive);
+  std::vector<platform::DirEntry> entries;
+  platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) { entries.push_back(entry); });
+  // Before a backup the archive is not there yet, and counts all the same.
+  if (std::ranges::none_of(entries, [&](const platform::DirEntry& entry) { return entry.name == name; }))
+    entries.push_back({name, platform::EntryKind::File});
+  std::vector<std::string> paths;
+  for (const std::string& old : ArchivesToLetGo(entries, ProjectOf(archive), keep, name))
+    paths.push_back(JoinPath(folder, old));
+  return paths;
+}
+
+bool StaysReadOnly(const std::string& path) {
+  const auto info = platform::LookUp(path);
+  return info && (info->attributes & platform::attr::kReadOnly);
+}
+
+void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes) {
+  std::vector<std::string> old;
+  try {
+    old = ArchivesKeepLetsGo(archive, keep);
+  } catch (const platform::SystemError& error) {
+    notes.push_back({NoteKind::CouldNotTrash, WithoutTrailingSeparator(FolderPart(archive)), error.what()});
+    return;
+  }
+  for (const std::string& path : old) {
+    if (StaysReadOnly(path)) {
+      notes.push_back({NoteKind::KeptReadOnly, path});
+      continue;
+    }
+    try {
+      platform::MoveToTrash(path);
+      notes.push_back({NoteKind::MovedToTrash, path});
+    } catch (const platform::SystemError& error) {
+      notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+    }
+  }
+}
+
+}  // namespace fernstow
