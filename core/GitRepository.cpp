@@ -83,15 +83,17 @@ std::string ConfigValue(std::string_view text) {
 std::optional<std::string> ExcludesFileIn(const std::string& config, const std::string& home, std::optional<std::string> found) {
   const auto text = ReadTextFile(config);
   if (!text) return found;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   bool inCore = false;
-  std::size_t at = 0;
+  std::size_t at = text->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (at < text->size()) {
     const std::size_t end = std::min(text->find('\n', at), text->size());
-    const std::string line = TrimControls(std::string_view(*text).substr(at, end - at));
+    std::string line = TrimControls(std::string_view(*text).substr(at, end - at));
     at = end + 1;
-    if (line.starts_with('[')) {
-      inCore = LowerAscii(line) == "[core]";
-      continue;
+    // A section's header, and what may follow it on its line.
+    if (const std::size_t close = line.find(']'); line.starts_with('[') && close != std::string::npos) {
+      inCore = LowerAscii(line.substr(0, close + 1)) == "[core]";
+      line = TrimControls(line.substr(close + 1));
     }
     const std::size_t equals = line.find('=');
     if (!inCore || equals == std::string::npos || LowerAscii(TrimControls(line.substr(0, equals))) != "excludesfile")

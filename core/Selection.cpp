@@ -68,8 +68,13 @@ Selection Select(const std::vector<std::string>& folders, const TCfg& cfg, Breat
                  const std::function<bool(const std::string& path)>& isOwn, const LeftOutSink& leftOut) {
   Selection selection;
   const std::vector<std::string> walked = WalkedFolders(folders, cfg);
+  // A folder left out by one walk that holds a folder walked on its own is not wholly left out.
+  const LeftOutSink hear = !leftOut ? leftOut : [&](const std::string& path, bool isFolder, const std::string& rule) {
+    const auto holdsWalked = [&](const std::string& folder) { return IsWithin(folder, path); };
+    if (!isFolder || std::none_of(walked.begin(), walked.end(), holdsWalked)) leftOut(path, isFolder, rule);
+  };
   for (const std::string& folder : walked)
-    CollectFiles(folder, selection.files, selection.skipped, breather, cfg, leftOut);
+    CollectFiles(folder, selection.files, selection.skipped, breather, cfg, hear);
   // A link on the way to a folder walked on its own is stored as that folder, not also as a link:
   // no two entries share a name.
   selection.files.DropLinksIf([&walked](const std::string& link) {

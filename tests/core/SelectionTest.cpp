@@ -64,8 +64,8 @@ void MakeRepository(const TempFolder& root, const std::string& at, const std::st
 
 TEST(Selection, GitRulesFromTheRootDownAndAboveTheSelectionTheRepositorysAndTheUsers) {
   Home home;
-  home.folder.Write(".gitconfig", "[user]\n\tname = x\n[core \"sub\"]\n\texcludesFile = /nowhere\n"
-                                  "[Core]\n\tExcludesFile = \"~/global ignore\"  # this one\n");
+  home.folder.Write(".gitconfig", "\xEF\xBB\xBF[user]\n\tname = x\n[core \"sub\"]\n\texcludesFile = /nowhere\n"
+                                  "[Core] ExcludesFile = \"~/global ignore\"  # this one\n");
   home.folder.Write(".config/git/config", "[core]\n\texcludesFile = /replaced/by/the/later/file\n");
   home.folder.Write("global ignore", "*.swp\n");
   TempFolder root;
@@ -178,6 +178,7 @@ TEST(Selection, ASelectedFolderInsideAnIgnoredOneIsStillBackedUp) {
   root.Write("p/build/unwanted.c");
   const Found found = SelectIn(root, {"p", "p/build/x"}, NoRules(true));
   EXPECT_EQ(found.stored, (std::set<std::string>{"p/.gitignore", "p/a.c", "p/build/x/wanted.c"}));
+  EXPECT_TRUE(found.leftOut.empty()) << "build/ is not wholly left out";
 }
 
 TEST(Selection, TheSettingsOwnRulesSayWhichWordOrRow) {
