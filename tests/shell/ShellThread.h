@@ -36,6 +36,9 @@ class ShellThread {
 
   // Waits for the thread's end: what the windows showed, in the order they closed.
   const std::vector<WindowSeen>& Join();
+  // The thread, whose windows a test looks for.
+  DWORD Id() const { return id_; }
+  bool Ended() const { return ended_; }
   // What InvokeCommand returned for each pick.
   const std::vector<HRESULT>& Invoked() const { return invoked_; }
   // Waits for a message box of the thread to appear; nullptr when the thread ends without one.
