@@ -15,9 +15,7 @@ TaskbarProgress::TaskbarProgress(HWND window) : window_(window) {
 }
 
 TaskbarProgress::~TaskbarProgress() {
-  if (!taskbar_) return;
-  taskbar_->SetProgressState(window_, TBPF_NOPROGRESS);
-  taskbar_->Release();
+  if (taskbar_) taskbar_->Release();
 }
 
 // Until the walk has counted the files, the button shows that work goes on, not how far.

@@ -17,6 +17,7 @@
 #include "support/ArchiveCheck.h"
 #include "support/TempFolder.h"
 #include "support/Unreadable.h"
+#include "ui/FormZip.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow::test {
@@ -138,6 +139,26 @@ TEST_F(ProgressWindow, ACloseRequestWaitsForTheJob) {
   const std::string archive = At("Alpha_" + Today() + ".zip");
   ExpectWindowMatches(windows[0], archive);
   EXPECT_EQ(StoredFiles(archive).size(), 4u);
+}
+
+// A file took the archive's name while the job ran: the archive takes the next one, and the log
+// says which, as the box does.
+TEST_F(ProgressWindow, TheLogNamesTheNextNameTheArchiveTook) {
+  work_.Write("Alpha/noise.bin", Noise(8 << 20));
+  ShellThread shell({{{At("Alpha")}, 1}});
+  ASSERT_TRUE(WaitForWindow(shell.Id(), ui::TFormZip::kClassName));
+  work_.Write("Alpha_" + Today() + ".zip", "taken meanwhile");
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box);
+  ClickOk(box);
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string taken = At("Alpha_" + Today() + "-1.zip");
+  const std::string last = platform::Narrow(windows[0].log.back());
+  EXPECT_EQ(last.find(ko::kNoteTookNextName), 0u) << last;
+  EXPECT_NE(last.find(taken), std::string::npos) << last;
+  EXPECT_EQ(StoredFiles(taken).size(), 4u);
+  EXPECT_EQ(ReadFile(At("Alpha_" + Today() + ".zip")), "taken meanwhile");
 }
 
 // A file that cannot be read is left out and named in a box; the rest is stored whole.
