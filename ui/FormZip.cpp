@@ -136,8 +136,8 @@ void TFormZip::FormCreate() {
   cancel_ = Child(L"BUTTON", ko::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCancel);
   for (HWND part : {memo_, cancel_}) SetWindowSubclass(part, &EscapeCancels, kEscapeSubclass, 0);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);  // no stored name is ever dropped
-  Layout(Cascaded(CentredFrame(kClient, nullptr), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME),
-                  window_));
+  Layout(
+      Cascaded(CentredFrame(kClient, nullptr), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME), window_));
   taskbar_ = std::make_unique<TaskbarProgress>(window_);
   SetTimer(window_, kClock, 1000, nullptr);
   Timer1Timer();  // the clock shows from the first painting on

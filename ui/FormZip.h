@@ -67,11 +67,11 @@ class TFormZip : private Form {
   std::int64_t barMaximum_ = -1;
   // What the job's thread hands over to the window's.
   std::mutex handing_;
-  JobProgress progress_;      // where the job stood at its last breath
-  std::wstring pendingLog_;   // names stored since the window last took them
+  JobProgress progress_;     // where the job stood at its last breath
+  std::wstring pendingLog_;  // names stored since the window last took them
   std::optional<Outcome> outcome_;
   std::atomic<bool> progressPosted_ = false;  // one progress message waits at most
-  std::jthread jobThread_;  // last: stopped and joined before anything it uses goes
+  std::jthread jobThread_;                    // last: stopped and joined before anything it uses goes
 };
 
 }  // namespace fernstow::ui

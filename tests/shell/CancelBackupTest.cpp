@@ -73,8 +73,8 @@ class CancelBackup : public testing::Test, protected OwnSettings {
   void StopByBoth(const char* what) {
     for (Press press : {Press::Button, Press::Escape}) {
       const std::chrono::milliseconds took = StopOnce(press);
-      std::cout << what << ", stopped by " << (press == Press::Button ? "the Cancel button" : "Escape") << ": the window "
-                << "went " << took.count() << " ms after the press\n";
+      std::cout << what << ", stopped by " << (press == Press::Button ? "the Cancel button" : "Escape")
+                << ": the window went " << took.count() << " ms after the press\n";
       RecordProperty(std::string(what) + (press == Press::Button ? " button ms" : " escape ms"),
                      static_cast<int>(took.count()));
     }
@@ -84,7 +84,8 @@ class CancelBackup : public testing::Test, protected OwnSettings {
 };
 
 TEST_F(CancelBackup, ManySmallFiles) {
-  for (int i = 0; i < 20000; ++i) work_.Write("Alpha/d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt", "x");
+  for (int i = 0; i < 20000; ++i)
+    work_.Write("Alpha/d" + std::to_string(i / 1000) + "/f" + std::to_string(i) + ".txt", "x");
   StopByBoth("20,000 small files");
 }
 

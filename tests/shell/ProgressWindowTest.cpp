@@ -115,7 +115,7 @@ TEST_F(ProgressWindow, BacksUpIntoTheBackupFolder) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(At("Alpha_" + Today() + ".zip"))));
 }
 
-// The second job runs inside the first one's breaths; each window logs its own job.
+// Two jobs at once, each on its own thread; each window logs its own job.
 TEST_F(ProgressWindow, TwoBackupsStartedAtOnceBothComplete) {
   work_.Write("Alpha/noise.bin", Noise(8 << 20));
   ShellThread shell({{{At("Alpha")}, 1}, {{At("Beta")}, 1}});
