@@ -49,7 +49,8 @@ bool CornerTaken(const RECT& frame, HWND self) {
 }
 
 // As Windows cascades: while another progress window sits where this one would, it moves down
-// and right by `step`; one that would leave the work area starts again at its corner.
+// and right by `step`; one that would leave the work area starts again at its corner. A screen
+// full of them ends the search where its last step left it.
 RECT Cascaded(RECT frame, int step, HWND self) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -58,7 +59,7 @@ RECT Cascaded(RECT frame, int step, HWND self) {
   for (int tries = 0; tries < 100 && CornerTaken(frame, self); ++tries) {
     OffsetRect(&frame, step, step);
     if (frame.right > area.right || frame.bottom > area.bottom)
-      OffsetRect(&frame, area.left + step * (tries % 8) - frame.left, area.top - frame.top);
+      OffsetRect(&frame, area.left - frame.left, area.top - frame.top);
   }
   return frame;
 }

@@ -83,10 +83,12 @@ TEST_F(SideBySide, TwoBackupsFromOneThreadGrowAtOnce) {
   EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
 }
 
-// The settings dialog opened from the same shell thread as a running backup: the backup goes on
+// The settings dialog opened from the same shell thread while a backup runs: the backup goes on
 // while the dialog waits for the user.
 TEST_F(SideBySide, ABackupGrowsWhileTheSettingsDialogIsOpen) {
-  ShellThread shell({{{At("A/Alpha")}, 1}, {{At("A/Alpha")}, 0}});
+  ShellThread shell({{{At("A/Alpha")}, 1}});
+  ASSERT_TRUE(WaitFor([&] { return ArchiveBytes(At("A")) > 0 || shell.Ended(); }));
+  shell.PickLater({{At("A/Alpha")}, 0});
   const HWND dialog = WaitForWindow(shell.Id(), ui::TFormSetup::kClassName);
   ASSERT_TRUE(dialog);
   int grew = 0;
