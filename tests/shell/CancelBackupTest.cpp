@@ -5,10 +5,13 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "Module.h"
 #include "OwnSettings.h"
@@ -24,26 +27,29 @@ using ui::TFormZip;
 
 enum class Press { Button, Escape };
 
-// Every file of a folder, by its name, with its bytes.
-std::map<std::string, std::string> FilesIn(const std::string& folder) {
-  std::map<std::string, std::string> files;
+// The names of the files a folder holds, hidden ones included.
+std::vector<std::string> FileNames(const std::string& folder) {
+  std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(FsPath(folder)))
-    if (entry.is_regular_file()) files[Utf8(entry.path().filename())] = ReadFile(Utf8(entry.path()));
-  return files;
+    if (entry.is_regular_file()) names.push_back(Utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
 }
+
+// Archives of earlier days, and their bytes.
+const std::map<std::string, std::string> kEarlier = {{"Alpha_20200101.zip", "an earlier archive"},
+                                                     {"Alpha_20200102-1.zip", "another one"}};
 
 class CancelBackup : public testing::Test, protected OwnSettings {
  protected:
   CancelBackup() {
     SetBackupDir("");
-    work_.Write("Alpha_20200101.zip", "an earlier archive");
-    work_.Write("Alpha_20200102-1.zip", "another one");
+    for (const auto& [name, bytes] : kEarlier) work_.Write(name, bytes);
   }
 
   // Starts a backup of Alpha, stops it as the user does once it is under way, and returns how
   // long the window took to go after the key or the click.
   std::chrono::milliseconds StopOnce(Press press) {
-    const std::map<std::string, std::string> before = FilesIn(work_.Path());
     ShellThread shell({{{Utf8(FsPath(work_.Path("Alpha")).make_preferred())}, 1}});
     const HWND window = WaitForWindow(shell.Id(), TFormZip::kClassName);
     EXPECT_TRUE(window) << "no progress window";
@@ -65,7 +71,9 @@ class CancelBackup : public testing::Test, protected OwnSettings {
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
     EXPECT_EQ(shell.Join().size(), 1u);
-    EXPECT_EQ(FilesIn(work_.Path()), before) << "an archive was left or an earlier one changed";
+    EXPECT_EQ(FileNames(work_.Path()), (std::vector<std::string>{"Alpha_20200101.zip", "Alpha_20200102-1.zip"}))
+        << "an archive was left behind";
+    for (const auto& [name, bytes] : kEarlier) EXPECT_EQ(ReadFile(work_.Path(name)), bytes) << name;
     EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
     return took;
   }
