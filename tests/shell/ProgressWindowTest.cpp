@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -61,8 +62,13 @@ class ProgressWindow : public testing::Test, protected OwnSettings {
 
   std::string At(const std::string& relative) const { return Utf8(FsPath(work_.Path(relative)).make_preferred()); }
 
-  // The window showed the clock at once, kept the module loaded, and logged what the archive holds.
+  // The window showed the clock at once, kept the module loaded, logged what the archive holds,
+  // and counted every file found as done.
   void ExpectWindowMatches(const WindowSeen& seen, const std::string& archive) {
+    const std::string done = platform::Narrow(seen.filesDone);
+    const std::size_t found = std::strtoul(done.substr(done.rfind(' ') + 1).c_str(), nullptr, 10);
+    EXPECT_EQ(done, ko::FilesDone(found, found));
+    EXPECT_GE(found, StoredFiles(archive).size());
     EXPECT_TRUE(std::regex_match(platform::Narrow(seen.clockAtFirstShow),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
         << platform::Narrow(seen.clockAtFirstShow);

@@ -7,6 +7,7 @@
 #include "Module.h"
 #include "ShellMenu.h"
 #include "support/win32/WindowDriving.h"
+#include "ui/FormZip.h"
 
 namespace fernstow::test {
 namespace {
@@ -118,6 +119,7 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
   if (message.message == WM_DESTROY && open_.count(message.hwnd)) {
     WindowSeen seen = open_[message.hwnd];
     seen.log = Lines(WindowText(FindWindowExW(message.hwnd, nullptr, L"EDIT", nullptr)));
+    seen.filesDone = WindowText(Descendant(message.hwnd, ui::TFormZip::kTotal));
     open_.erase(message.hwnd);
     closed_.push_back(seen);
   }

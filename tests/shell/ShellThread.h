@@ -27,6 +27,7 @@ struct WindowSeen {
   std::wstring clockAtFirstShow;
   HRESULT canUnloadWhileRunning = E_FAIL;  // DllCanUnloadNow as the job logged its first names
   std::vector<std::wstring> log;           // the log's lines as the window closes
+  std::wstring filesDone;                  // the count of files done of those found, then
 };
 
 class ShellThread {

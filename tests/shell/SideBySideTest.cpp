@@ -84,8 +84,10 @@ TEST_F(SideBySide, TwoBackupsFromOneThreadGrowAtOnce) {
 }
 
 // The settings dialog opened from the same shell thread while a backup runs: the backup goes on
-// while the dialog waits for the user.
+// while the dialog waits for the user. The backup is big enough to outlast the dialog's opening
+// on a busy machine.
 TEST_F(SideBySide, ABackupGrowsWhileTheSettingsDialogIsOpen) {
+  for (unsigned i = 0; i < 16; ++i) work_.Write("A/Alpha/more" + std::to_string(i) + ".bin", Noise(8 << 20, 20 + i));
   ShellThread shell({{{At("A/Alpha")}, 1}});
   ASSERT_TRUE(WaitFor([&] { return ArchiveBytes(At("A")) > 0 || shell.Ended(); }));
   shell.PickLater({{At("A/Alpha")}, 0});
