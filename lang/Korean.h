@@ -142,6 +142,11 @@ inline std::string HelpText() { return std::string(kProductTitle) + " (버전 1.
 
 // The progress window's caption.
 inline constexpr char kProgressCaption[] = "백업 압축 파일 만들기 중...";
+// How far the whole backup has come, beside the clock: files done of the files found.
+inline std::string FilesDone(std::size_t done, std::size_t found) {
+  return "전체 파일 " + std::to_string(done) + " / " + std::to_string(found);
+}
+inline constexpr char kFindingFiles[] = "파일을 찾는 중...";
 
 // What a backup left out or stored only in part, and why; shown before its window closes.
 inline constexpr char kSkippedItems[] = "다음 항목은 백업하지 않았거나 온전히 백업하지 못했습니다:";

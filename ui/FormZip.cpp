@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <exception>
-#include <optional>
 
 #include "Messages.h"
 #include "ThemedScope.h"
@@ -18,25 +17,51 @@ namespace fernstow::ui {
 namespace {
 
 constexpr UINT_PTR kClock = 1, kStart = 2;
+// What the job's thread posts: a new breath to show, and the job's end.
+constexpr UINT kProgressMessage = WM_APP + 1, kEndedMessage = WM_APP + 2;
+constexpr UINT_PTR kEscapeSubclass = 1;
 constexpr std::size_t kMostSkippedShown = 30;
 // Where the parts sit, at 96 pixels per inch.
-constexpr SIZE kClient{500, 162};
-constexpr Place kMemo{8, 8, 481, 105}, kBar{8, 120, 481, 17}, kClockLabel{8, 144, 300, 14};
+constexpr SIZE kClient{500, 174};
+constexpr Place kMemo{8, 8, 481, 105}, kBar{8, 120, 481, 17}, kClockLabel{8, 150, 150, 14},
+    kTotalLabel{166, 150, 226, 14}, kCancelButton{400, 144, 89, 24};
 
-// Lets every pending message of the thread through. A quit request is taken out of the queue,
-// where it would keep every paint and timer message behind it; its exit code is returned.
-std::optional<int> DeliverPendingMessages() {
-  std::optional<int> quit;
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      quit = static_cast<int>(message.wParam);
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+// Escape in a part of the window presses Cancel, wherever the focus is.
+LRESULT CALLBACK EscapeCancels(HWND child, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(child, &EscapeCancels, kEscapeSubclass);
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+    PostMessageW(GetParent(child), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return 0;
   }
-  return quit;
+  return DefSubclassProc(child, message, wParam, lParam);
+}
+
+// Whether a window of the class, other than `self`, shows with its frame's corner there.
+bool CornerTaken(const RECT& frame, HWND self) {
+  for (HWND other = FindWindowExW(nullptr, nullptr, TFormZip::kClassName, nullptr); other;
+       other = FindWindowExW(nullptr, other, TFormZip::kClassName, nullptr)) {
+    RECT taken;
+    if (other != self && IsWindowVisible(other) && GetWindowRect(other, &taken) && taken.left == frame.left &&
+        taken.top == frame.top)
+      return true;
+  }
+  return false;
+}
+
+// As Windows cascades: while another progress window sits where this one would, it moves down
+// and right by `step`; one that would leave the work area starts again at its corner. A screen
+// full of them ends the search where its last step left it.
+RECT Cascaded(RECT frame, int step, HWND self) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& area = monitor.rcWork;
+  for (int tries = 0; tries < 100 && CornerTaken(frame, self); ++tries) {
+    OffsetRect(&frame, step, step);
+    if (frame.right > area.right || frame.bottom > area.bottom)
+      OffsetRect(&frame, area.left - frame.left, area.top - frame.top);
+  }
+  return frame;
 }
 
 }  // namespace
@@ -59,6 +84,7 @@ void TFormZip::Start(const std::string& zipFile, const std::string& baseDir, con
   }
   ShowWindow(self->window_, SW_SHOWNORMAL);
   UpdateWindow(self->window_);
+  SetFocus(self->cancel_);
 }
 
 LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,6 +95,18 @@ LRESULT TFormZip::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kClock) Timer1Timer();
       if (wParam == kStart) Timer2Timer();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCancel) Cancel();
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) Cancel();
+      return 0;
+    case kProgressMessage:
+      TakeOver();
+      return 0;
+    case kEndedMessage:
+      JobEnded();
       return 0;
     case WM_CLOSE:
       // The job and its archive live in this window, which closes itself when the job has ended:
@@ -95,10 +133,16 @@ void TFormZip::FormCreate() {
   bar_ = Child(PROGRESS_CLASSW, "", 0);
   memo_ = Child(L"EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE);
   label_ = Child(L"STATIC", "", SS_LEFT);
+  total_ = Child(L"STATIC", "", SS_LEFT, 0, kTotal);
+  cancel_ = Child(L"BUTTON", ko::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 0, kCancel);
+  for (HWND part : {memo_, cancel_}) SetWindowSubclass(part, &EscapeCancels, kEscapeSubclass, 0);
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);  // no stored name is ever dropped
-  Layout(CentredFrame(kClient, nullptr));
+  Layout(
+      Cascaded(CentredFrame(kClient, nullptr), GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME), window_));
+  taskbar_ = std::make_unique<TaskbarProgress>(window_);
   SetTimer(window_, kClock, 1000, nullptr);
   Timer1Timer();  // the clock shows from the first painting on
+  ShowProgress(progress_);
 }
 
 void TFormZip::Layout(const RECT& frame) {
@@ -109,6 +153,8 @@ void TFormZip::Layout(const RECT& frame) {
   PlaceChild(memo_, kMemo, memoFont_.get());
   PlaceChild(bar_, kBar, font_.get());
   PlaceChild(label_, kClockLabel, font_.get());
+  PlaceChild(total_, kTotalLabel, font_.get());
+  PlaceChild(cancel_, kCancelButton, font_.get());
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
@@ -124,39 +170,98 @@ void TFormZip::Timer2Timer() {
   KillTimer(window_, kStart);
   if (started_) return;
   started_ = true;
-  JobCarrier carrier;
-  carrier.addItem = [this](const std::string& name) { pendingLog_ += platform::Wide(name) + L"\r\n"; };
-  carrier.breathe = [this](const JobProgress& progress) { Breathe(progress); };
-  std::string error;
   running_ = true;
+  jobThread_ = std::jthread([this, window = window_](std::stop_token stop) { RunJob(stop, window); });
+}
+
+// Cancel stops the job at its next breath; the window closes as the job ends. A job not begun
+// yet never begins.
+void TFormZip::Cancel() {
+  EnableWindow(cancel_, FALSE);
+  if (running_) {
+    jobThread_.request_stop();
+    return;
+  }
+  if (!started_) {
+    started_ = true;
+    DestroyWindow(window_);
+  }
+}
+
+// On the job's thread: the job runs to its end, or to a cancel, and the window hears of it.
+void TFormZip::RunJob(std::stop_token stop, HWND window) {
+  JobCarrier carrier;
+  carrier.addItem = [this](const std::string& name) {
+    const std::wstring line = platform::Wide(name) + L"\r\n";
+    const std::lock_guard<std::mutex> held(handing_);
+    pendingLog_ += line;
+  };
+  carrier.breathe = [this, stop, window](const JobProgress& progress) {
+    if (stop.stop_requested()) throw JobCancelled();
+    HandOver(progress, window);
+  };
+  Outcome outcome;
   try {
     job_.Run(carrier);
+  } catch (const JobCancelled&) {
+    outcome.cancelled = true;
   } catch (const std::exception& failure) {
-    error = failure.what();
+    outcome.error = failure.what();
   }
+  {
+    const std::lock_guard<std::mutex> held(handing_);
+    progress_ = job_.Progress();
+    outcome_ = outcome;
+  }
+  PostMessageW(window, kEndedMessage, 0, 0);
+}
+
+// Between two breaths the names stored are kept for the window, which takes them at once: the
+// log never slows the job, and a window busy elsewhere never stops it.
+void TFormZip::HandOver(const JobProgress& progress, HWND window) {
+  {
+    const std::lock_guard<std::mutex> held(handing_);
+    progress_ = progress;
+  }
+  if (!progressPosted_.exchange(true)) PostMessageW(window, kProgressMessage, 0, 0);
+}
+
+void TFormZip::TakeOver() {
+  progressPosted_ = false;
+  std::wstring lines;
+  JobProgress progress;
+  {
+    const std::lock_guard<std::mutex> held(handing_);
+    lines.swap(pendingLog_);
+    progress = progress_;
+  }
+  FlushLog(lines);
+  ShowProgress(progress);
+}
+
+void TFormZip::JobEnded() {
+  jobThread_.join();  // posting this was its last act
   running_ = false;
-  FlushLog();
-  Report(error);
-  if (quit_) PostQuitMessage(*quit_);  // for the message loop that asked for it
+  TakeOver();
+  for (const JobNote& note : job_.Notes())
+    if (note.kind == NoteKind::TookNextName) FlushLog(platform::Wide(Describe(note, Language::Korean)) + L"\r\n");
+  const Outcome outcome = *outcome_;
+  if (!outcome.cancelled) {
+    if (!outcome.error.empty()) taskbar_->Failed();
+    Report(outcome.error);
+  }
   DestroyWindow(window_);
 }
 
-// Between two breaths the names stored are appended at once: the log never slows the job.
-void TFormZip::Breathe(const JobProgress& progress) {
-  FlushLog();
-  ShowProgress(progress);
-  if (const std::optional<int> quit = DeliverPendingMessages()) quit_ = quit;
-}
-
-void TFormZip::FlushLog() {
-  if (pendingLog_.empty()) return;
+void TFormZip::FlushLog(const std::wstring& lines) {
+  if (lines.empty()) return;
   const LRESULT end = GetWindowTextLengthW(memo_);
   SendMessageW(memo_, EM_SETSEL, end, end);
-  SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLog_.c_str()));
-  pendingLog_.clear();
+  SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
 }
 
-// The bar follows the file being compressed: a file of another size starts it again from 0.
+// The bar follows the file being compressed: a file of another size starts it again from 0. The
+// whole backup's count and the task bar follow the files taken in turn.
 void TFormZip::ShowProgress(const JobProgress& progress) {
   const std::int64_t total = progress.currentTotal;
   const std::int64_t scale = total / INT_MAX + 1;  // the bar counts in int
@@ -166,6 +271,9 @@ void TFormZip::ShowProgress(const JobProgress& progress) {
     barMaximum_ = total;
   }
   SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(progress.currentDone / scale), 0);
+  const std::string count = progress.listed ? ko::FilesDone(progress.taken, progress.listed) : ko::kFindingFiles;
+  SetWindowTextW(total_, platform::Wide(count).c_str());
+  taskbar_->Show(progress.taken, progress.listed);
 }
 
 // What went wrong, then what was done besides and what was left out, before the window goes.

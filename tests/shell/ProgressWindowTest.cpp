@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -17,6 +18,7 @@
 #include "support/ArchiveCheck.h"
 #include "support/TempFolder.h"
 #include "support/Unreadable.h"
+#include "ui/FormZip.h"
 #include "zip/ZipArc.h"
 
 namespace fernstow::test {
@@ -60,8 +62,13 @@ class ProgressWindow : public testing::Test, protected OwnSettings {
 
   std::string At(const std::string& relative) const { return Utf8(FsPath(work_.Path(relative)).make_preferred()); }
 
-  // The window showed the clock at once, kept the module loaded, and logged what the archive holds.
+  // The window showed the clock at once, kept the module loaded, logged what the archive holds,
+  // and counted every file found as done.
   void ExpectWindowMatches(const WindowSeen& seen, const std::string& archive) {
+    const std::string done = platform::Narrow(seen.filesDone);
+    const std::size_t found = std::strtoul(done.substr(done.rfind(' ') + 1).c_str(), nullptr, 10);
+    EXPECT_EQ(done, ko::FilesDone(found, found));
+    EXPECT_GE(found, StoredFiles(archive).size());
     EXPECT_TRUE(std::regex_match(platform::Narrow(seen.clockAtFirstShow),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
         << platform::Narrow(seen.clockAtFirstShow);
@@ -114,7 +121,7 @@ TEST_F(ProgressWindow, BacksUpIntoTheBackupFolder) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(At("Alpha_" + Today() + ".zip"))));
 }
 
-// The second job runs inside the first one's breaths; each window logs its own job.
+// Two jobs at once, each on its own thread; each window logs its own job.
 TEST_F(ProgressWindow, TwoBackupsStartedAtOnceBothComplete) {
   work_.Write("Alpha/noise.bin", Noise(8 << 20));
   ShellThread shell({{{At("Alpha")}, 1}, {{At("Beta")}, 1}});
@@ -138,6 +145,26 @@ TEST_F(ProgressWindow, ACloseRequestWaitsForTheJob) {
   const std::string archive = At("Alpha_" + Today() + ".zip");
   ExpectWindowMatches(windows[0], archive);
   EXPECT_EQ(StoredFiles(archive).size(), 4u);
+}
+
+// A file took the archive's name while the job ran: the archive takes the next one, and the log
+// says which, as the box does.
+TEST_F(ProgressWindow, TheLogNamesTheNextNameTheArchiveTook) {
+  work_.Write("Alpha/noise.bin", Noise(8 << 20));
+  ShellThread shell({{{At("Alpha")}, 1}});
+  ASSERT_TRUE(WaitForWindow(shell.Id(), ui::TFormZip::kClassName));
+  work_.Write("Alpha_" + Today() + ".zip", "taken meanwhile");
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box);
+  ClickOk(box);
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string taken = At("Alpha_" + Today() + "-1.zip");
+  const std::string last = platform::Narrow(windows[0].log.back());
+  EXPECT_EQ(last.find(ko::kNoteTookNextName), 0u) << last;
+  EXPECT_NE(last.find(taken), std::string::npos) << last;
+  EXPECT_EQ(StoredFiles(taken).size(), 4u);
+  EXPECT_EQ(ReadFile(At("Alpha_" + Today() + ".zip")), "taken meanwhile");
 }
 
 // A file that cannot be read is left out and named in a box; the rest is stored whole.

@@ -7,6 +7,7 @@
 #include "Module.h"
 #include "ShellMenu.h"
 #include "support/win32/WindowDriving.h"
+#include "ui/FormZip.h"
 
 namespace fernstow::test {
 namespace {
@@ -46,6 +47,13 @@ void ShellThread::Run(const std::vector<Pick>& picks) {
   current = this;
   const platform::Owned<HHOOK, &UnhookWindowsHookEx> hook(
       SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId()));
+  WNDCLASSW inboxClass{};
+  inboxClass.lpfnWndProc = &Inbox;
+  inboxClass.lpszClassName = L"FernstowTestInbox";
+  RegisterClassW(&inboxClass);  // once per process; a second time fails harmlessly
+  const platform::Owned<HWND, &DestroyWindow> inbox(
+      CreateWindowExW(0, L"FernstowTestInbox", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  inbox_ = inbox.get();
   id_ = GetCurrentThreadId();
   {
     // Every menu is built before any command is given: the backups start at once.
@@ -60,6 +68,32 @@ void ShellThread::Run(const std::vector<Pick>& picks) {
   LetWindowsFinish();
   current = nullptr;
   ended_ = true;
+}
+
+void ShellThread::PickLater(Pick pick) {
+  {
+    const std::lock_guard<std::mutex> held(laterLock_);
+    later_.push_back(std::move(pick));
+  }
+  PostMessageW(inbox_, WM_APP, 0, 0);
+}
+
+LRESULT CALLBACK ShellThread::Inbox(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP || !current) return DefWindowProcW(window, message, wParam, lParam);
+  std::vector<Pick> picks;
+  {
+    const std::lock_guard<std::mutex> held(current->laterLock_);
+    picks.swap(current->later_);
+  }
+  for (const Pick& pick : picks) current->Invoke(pick);
+  return 0;
+}
+
+void ShellThread::Invoke(const Pick& pick) {
+  ShellMenu menu;
+  EXPECT_EQ(menu.Select(pick.folders), S_OK);
+  menu.Build();
+  invoked_.push_back(menu.InvokeOffset(pick.offset));
 }
 
 LRESULT CALLBACK ShellThread::Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -85,6 +119,7 @@ void ShellThread::Saw(const CWPSTRUCT& message) {
   if (message.message == WM_DESTROY && open_.count(message.hwnd)) {
     WindowSeen seen = open_[message.hwnd];
     seen.log = Lines(WindowText(FindWindowExW(message.hwnd, nullptr, L"EDIT", nullptr)));
+    seen.filesDone = WindowText(Descendant(message.hwnd, ui::TFormZip::kTotal));
     open_.erase(message.hwnd);
     closed_.push_back(seen);
   }
