@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 #include "support/TempFolder.h"
 #include "zip/Zip64.h"
@@ -50,7 +52,7 @@ class Written {
     file.seekp(static_cast<std::streamoff>(at));
     file.put(byte);
   }
-  void Verify(unsigned threads = 2) const { VerifyArchive(path_, arc_.Entries(), threads); }
+  void Verify(unsigned threads = 2, const Busy& busy = {}) const { VerifyArchive(path_, arc_.Entries(), threads, busy); }
 
   TZipArc arc_;
   std::string path_;
@@ -137,6 +139,30 @@ TEST(VerifyArchive, AnArchiveCutShortOrUnreadableIsNoneOfWhatWasWritten) {
   Fill(written);
   std::filesystem::resize_file(test::FsPath(written.path_), written.arc_.DirectoryOffset() + 10);
   EXPECT_EQ(Failure(written), "The archive's directory does not read back: no end record leads to it");
+}
+
+// Busy comes on the caller's thread at every piece read, so that a long entry can be stopped; what
+// it throws ends the reading on every thread and is raised.
+TEST(VerifyArchive, BusyComesAtEveryPieceAndWhatItThrowsEndsTheReading) {
+  TempFolder folder;
+  Written written(folder);
+  written.arc_.SetCompressionType(ctNone);
+  std::string noise(2 << 20, '\0');
+  std::uint32_t x = 5;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+  for (int i = 0; i < 8; ++i) written.Add("big" + std::to_string(i), noise);  // 8 pieces of 256 KiB each
+  for (int i = 0; i < 50; ++i) written.Add("f" + std::to_string(i), noise.substr(0, 1000));
+  std::atomic<int> calls = 0;
+  written.Verify(1, [&] { ++calls; });
+  EXPECT_GE(calls, 8 * 8);
+  for (const unsigned threads : {1u, 2u, 4u}) {
+    SCOPED_TRACE(threads);
+    calls = 0;
+    EXPECT_THROW(written.Verify(threads, [&] {
+      if (++calls == 3) throw std::runtime_error("stopped");
+    }), std::runtime_error);
+    EXPECT_EQ(calls, 3);
+  }
 }
 
 }  // namespace
