@@ -46,7 +46,7 @@ BlockDeflater::BlockDeflater(int level) : stream_(std::make_unique<Stream>(level
 BlockDeflater::~BlockDeflater() = default;
 
 std::string BlockDeflater::Deflate(const unsigned char* data, std::size_t dictionary, std::size_t size, bool last,
-                                  const std::function<bool()>& givenUp) {
+                                   const std::function<bool()>& givenUp) {
   z_stream& z = stream_->z;
   if (deflateReset(&z) != Z_OK) throw ECompressionError();
   if (dictionary > 0 && deflateSetDictionary(&z, data, static_cast<uInt>(dictionary)) != Z_OK)

@@ -56,7 +56,7 @@ class BlockPipeline {
   std::deque<std::unique_ptr<DeflateBlock>> order_;
   std::deque<DeflateBlock*> todo_;
   std::atomic<bool> stop_ = false;  // also read by workers in the middle of a block
-  WorkerThreads workers_;  // last, so that they are joined before the rest goes
+  WorkerThreads workers_;           // last, so that they are joined before the rest goes
 };
 
 }  // namespace fernstow

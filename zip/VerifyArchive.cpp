@@ -56,7 +56,9 @@ class EntryChecker {
  public:
   // `step` is called before each entry and each piece read.
   EntryChecker(const std::string& path, Busy step)
-      : file_(path, platform::OpenMode::Read), buffer_(std::make_unique<unsigned char[]>(kPiece)), step_(std::move(step)) {}
+      : file_(path, platform::OpenMode::Read),
+        buffer_(std::make_unique<unsigned char[]>(kPiece)),
+        step_(std::move(step)) {}
 
   void Check(const TZipArcEntriesEntry& entry) {
     step_();
