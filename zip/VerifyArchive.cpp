@@ -54,7 +54,7 @@ bool Agrees(const TLocalFile& local, const TCentralDirectoryFile& c, const WideV
 // One thread's means to check entries: its own handle on the file, inflater and buffer.
 class EntryChecker {
  public:
-  // `step` is called before each entry and each piece read.
+  // `step` is called before each entry, each piece read and each piece inflated.
   EntryChecker(const std::string& path, Busy step)
       : file_(path, platform::OpenMode::Read),
         buffer_(std::make_unique<unsigned char[]>(kPiece)),
@@ -129,7 +129,7 @@ class EntryChecker {
   bool Inflate(std::uint64_t at, std::uint64_t size) {
     inflater_.Start();
     const bool whole = Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool last) {
-      return !inflater_.Ended() && inflater_.Take(data, got) &&
+      return !inflater_.Ended() && inflater_.Take(data, got, step_) &&
              (!inflater_.Ended() || (last && inflater_.Unused() == 0));
     });
     crc_ = inflater_.Crc(), length_ = inflater_.Length();

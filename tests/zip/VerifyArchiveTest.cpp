@@ -165,5 +165,15 @@ TEST(VerifyArchive, BusyComesAtEveryPieceAndWhatItThrowsEndsTheReading) {
   }
 }
 
+// Zeros deflate a thousandfold: one piece read inflates to many mebibytes, and busy comes at each.
+TEST(VerifyArchive, BusyComesAtEveryPieceInflated) {
+  TempFolder folder;
+  Written written(folder);
+  written.Add("zeros", std::string(16 << 20, '\0'));  // 64 output buffers of 256 KiB, from one piece read
+  int calls = 0;
+  written.Verify(1, [&] { ++calls; });
+  EXPECT_GE(calls, 64);
+}
+
 }  // namespace
 }  // namespace fernstow
