@@ -141,20 +141,19 @@ TEST(VerifyArchive, AnArchiveCutShortOrUnreadableIsNoneOfWhatWasWritten) {
   EXPECT_EQ(Failure(written), "The archive's directory does not read back: no end record leads to it");
 }
 
-// Busy comes on the caller's thread at every piece read, so that a long entry can be stopped; what
-// it throws ends the reading on every thread and is raised.
-TEST(VerifyArchive, BusyComesAtEveryPieceAndWhatItThrowsEndsTheReading) {
+// Busy comes on the caller's thread at every piece inflated, so that a long entry can be stopped,
+// even where zeros deflated a thousandfold make one piece read many mebibytes; what it throws ends
+// the reading on every thread and is raised.
+TEST(VerifyArchive, BusyComesAtEveryPieceInflatedAndWhatItThrowsEndsTheReading) {
   TempFolder folder;
   Written written(folder);
-  written.arc_.SetCompressionType(ctNone);
-  std::string noise(2 << 20, '\0');
-  std::uint32_t x = 5;
-  for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 24);
-  for (int i = 0; i < 8; ++i) written.Add("big" + std::to_string(i), noise);  // 8 pieces of 256 KiB each
-  for (int i = 0; i < 50; ++i) written.Add("f" + std::to_string(i), noise.substr(0, 1000));
+  const std::string zeros(8 << 20, '\0');  // 32 output buffers of 256 KiB, from one piece read
+  for (int i = 0; i < 8; ++i) written.Add("zeros" + std::to_string(i), zeros);
+  for (int i = 0; i < 50; ++i) written.Add("f" + std::to_string(i), "a small file");
   std::atomic<int> calls = 0;
   written.Verify(1, [&] { ++calls; });
-  EXPECT_GE(calls, 8 * 8);
+  EXPECT_GE(calls, 8 * 32);
+  // Enough work that the caller's thread has its share, however late its helpers start.
   for (const unsigned threads : {1u, 2u, 4u}) {
     SCOPED_TRACE(threads);
     calls = 0;
@@ -163,16 +162,6 @@ TEST(VerifyArchive, BusyComesAtEveryPieceAndWhatItThrowsEndsTheReading) {
     }), std::runtime_error);
     EXPECT_EQ(calls, 3);
   }
-}
-
-// Zeros deflate a thousandfold: one piece read inflates to many mebibytes, and busy comes at each.
-TEST(VerifyArchive, BusyComesAtEveryPieceInflated) {
-  TempFolder folder;
-  Written written(folder);
-  written.Add("zeros", std::string(16 << 20, '\0'));  // 64 output buffers of 256 KiB, from one piece read
-  int calls = 0;
-  written.Verify(1, [&] { ++calls; });
-  EXPECT_GE(calls, 64);
 }
 
 }  // namespace
