@@ -26,10 +26,11 @@ constexpr std::uint16_t kStored = 0, kDeflated = 8;
   throw EZipError(en::NotAsWritten(entry.Name(), what));
 }
 
-// The directory read back holds the records written, in their order.
-void CheckDirectory(const std::string& path, const TZipArc::TEntries& written) {
+// The directory read back holds the records written, in their order. `step` is called at each
+// entry read: the local headers of many small files take a while.
+void CheckDirectory(const std::string& path, const TZipArc::TEntries& written, const Busy& step) {
   TFileStream file(path, platform::OpenMode::Read);
-  const ArchiveRead read = ReadArchive(file, nullptr);
+  const ArchiveRead read = ReadArchive(file, [&step](int, int) { step(); });
   if (!read.isZipFile || read.foundByScan) throw EZipError(en::kDirectoryNotReadBack);
   if (read.directory.Count() != written.Count())
     throw EZipError(en::EntriesReadBack(read.directory.Count(), written.Count()));
@@ -209,7 +210,7 @@ void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, un
   Checks checks(order.size());
   const auto work = [&](const Busy& step) {
     try {
-      if (checks.TakeDirectory()) CheckDirectory(path, written), checks.Done();
+      if (checks.TakeDirectory()) CheckDirectory(path, written, step), checks.Done();
       EntryChecker checker(path, step);
       while (const auto place = checks.Next()) checker.Check(written[order[*place].second]), checks.Done();
     } catch (...) {  // handed to the caller's thread, which throws the first
