@@ -152,7 +152,9 @@ TEST(VerifyArchive, BusyComesAtEveryPieceInflatedAndWhatItThrowsEndsTheReading) 
   for (int i = 0; i < 50; ++i) written.Add("f" + std::to_string(i), "a small file");
   std::atomic<int> calls = 0;
   written.Verify(1, [&] { ++calls; });
-  EXPECT_GE(calls, 8 * 32);
+  // Each piece inflated, and each entry three times: its central record and local header read
+  // back with the directory, then the entry checked.
+  EXPECT_GE(calls, 8 * 32 + 3 * 58);
   // Enough work that the caller's thread has its share, however late its helpers start.
   for (const unsigned threads : {1u, 2u, 4u}) {
     SCOPED_TRACE(threads);
