@@ -98,6 +98,7 @@ void BackupJob::Report(TZipArc& arc, const JobCarrier& carrier, Breather& breath
     if (WhileReading && !reading_.empty()) WhileReading(reading_);
     breather.Now();
   };
+  arc.OnBusy = [&breather](TZipArc&) { breather.Tick(); };
 }
 
 // Adds the admitted file at `index`, or reports why it could not be read; nullopt when it was
@@ -143,7 +144,7 @@ void BackupJob::AddAll(TZipArc& arc, const Selection& selection, Breather& breat
     progress_.current = name;
     progress_.currentDone = 0, progress_.currentTotal = 0;
     breather.Tick();
-    const std::optional<TPreparedData> prepared = compressor.Take(i);
+    const std::optional<TPreparedData> prepared = compressor.Take(i, [&breather] { breather.Tick(); });
     reading_ = prepared ? std::string() : files.Path(i);  // one compressed ahead was read on its worker
     const auto entry = AddOne(arc, files, i, name, prepared ? &*prepared : nullptr);
     if (!entry) return;
@@ -160,14 +161,18 @@ void BackupJob::AddAll(TZipArc& arc, const Selection& selection, Breather& breat
 
 // Reads the archive back from its file before it takes its name. One that does not read back as
 // written is kept under a name that says so, and the job ends with an error naming the target.
-void BackupJob::Verify(TZipArc& arc, PendingArchive& pending) {
+// A stop asked for while it is read back leaves no archive, as one asked for before.
+void BackupJob::Verify(TZipArc& arc, PendingArchive& pending, Breather& breather) {
   if (WhenWritten) {
     platform::File archive = pending.Writer();
     WhenWritten(pending.Path(), archive);
   }
   if (!cfg_.Verify) return;
+  breather.Now();  // a stop asked for while the last files were written comes before a long read
   try {
-    VerifyArchive(pending.Path(), arc.Entries());
+    VerifyArchive(pending.Path(), arc.Entries(), std::thread::hardware_concurrency(), [&breather] { breather.Tick(); });
+  } catch (const JobCancelled&) {
+    throw;
   } catch (const Error& failure) {
     arc.Close();
     try {
@@ -199,11 +204,11 @@ void BackupJob::RemoveStaleTemporaries() {
 
 // Closes the archive and gives it its name, also after an error, unless it could not be
 // completed; entries the archive had to give up are reported.
-void BackupJob::Finish(TZipArc& arc, PendingArchive& pending) {
+void BackupJob::Finish(TZipArc& arc, PendingArchive& pending, Breather& breather) {
   const bool intact = arc.Intact();
   progress_.entries = static_cast<std::size_t>(arc.Entries().Count());
   for (const std::string& name : arc.Dropped()) skipped_.push_back({name, SkipReason::Dropped, ""});
-  if (intact) Verify(arc, pending);
+  if (intact) Verify(arc, pending, breather);
   arc.Close();
   if (!intact) return;
   written_ = pending.Path();  // where the archive stays when it cannot take its name
@@ -248,7 +253,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     throw;
   } catch (const std::exception& error) {
     try {
-      Finish(arc, pending);
+      Finish(arc, pending, breather);
     } catch (const platform::SystemError&) {
       // The error that stopped the job is the one reported; Written() says where the archive is.
       // An archive that does not read back is told of instead: it took no name.
@@ -257,7 +262,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     if (!written_.empty() && written_ != zipFile_) throw JobError(en::KeptAs(error.what(), written_));
     throw;
   }
-  Finish(arc, pending);
+  Finish(arc, pending, breather);
   KeepNewest(written_, cfg_.Keep, notes_);
   return JobOutcome::Written;
 }

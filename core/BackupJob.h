@@ -103,9 +103,9 @@ class BackupJob {
   void AddAll(TZipArc& arc, const Selection& selection, Breather& breather);
   std::optional<TZipArcEntriesEntry> AddOne(TZipArc& arc, const FileList& files, std::size_t index,
                                             const std::string& name, const TPreparedData* prepared);
-  void Verify(TZipArc& arc, PendingArchive& pending);
+  void Verify(TZipArc& arc, PendingArchive& pending, Breather& breather);
   void RemoveStaleTemporaries();
-  void Finish(TZipArc& arc, PendingArchive& pending);
+  void Finish(TZipArc& arc, PendingArchive& pending, Breather& breather);
 
   std::string zipFile_;
   std::string baseDir_;

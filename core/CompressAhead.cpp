@@ -11,6 +11,9 @@ constexpr std::uint64_t kLargestAhead = 1 << 20;  // larger files wait for their
 constexpr std::uint64_t kBytesAheadPerWorker = 4 * kLargestAhead;
 constexpr std::size_t kFilesAheadPerWorker = 64;
 
+// Thrown on a worker's thread when the files are given up in the middle of one.
+struct GivenUp : std::exception {};
+
 }  // namespace
 
 CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading)
@@ -59,10 +62,10 @@ void CompressAhead::Work() {
   }
 }
 
-std::optional<TPreparedData> CompressAhead::Take(std::size_t index) {
+std::optional<TPreparedData> CompressAhead::Take(std::size_t index, const Busy& busy) {
   if (workers_.None()) return std::nullopt;
   std::unique_lock lock(mutex_);
-  ready_.wait(lock, [&] { return done_.contains(index); });
+  BusyWait(ready_, lock, [&] { return done_.contains(index); }, busy);
   auto found = done_.find(index);
   std::optional<TPreparedData> data = std::move(found->second);
   done_.erase(found);
@@ -90,6 +93,8 @@ std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater&
     data.result = deflater.Run(file.Stream(), data.length, level_, sink, [&](std::uint64_t consumed) {
       data.progress.push_back(consumed);
       if (whileReading_) whileReading_(index);
+    }, [this] {
+      if (stop_) throw GivenUp();
     });
     data.changed = file.ChangedWhileRead(data.result.read);
     return data;

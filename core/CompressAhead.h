@@ -4,6 +4,7 @@
 // with the very bytes that compressing them one at a time gives. Only small files are taken
 // ahead, and only so many bytes at once, so memory stays bounded; the rest, and any file that
 // could not be read ahead, are compressed at their turn as usual.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "zip/BusyWait.h"
 #include "zip/Deflater.h"
 #include "zip/PreparedData.h"
 #include "zip/WorkerThreads.h"
@@ -31,13 +33,15 @@ class CompressAhead {
   // Files 0 to count - 1, at zlib's `level`; with no workers every file is left to its turn, and
   // so is a file whose path is empty. Workers that the system cannot start are done without.
   CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading = {});
+  // Gives up the files not taken, also those being compressed, and waits only for the workers to
+  // see that: a few milliseconds.
   ~CompressAhead();
   CompressAhead(const CompressAhead&) = delete;
   CompressAhead& operator=(const CompressAhead&) = delete;
 
   // The prepared data of file `index`, or nullopt when it is to be compressed at its turn.
-  // Indexes are taken in increasing order.
-  std::optional<TPreparedData> Take(std::size_t index);
+  // Indexes are taken in increasing order. `busy` is called while it waits.
+  std::optional<TPreparedData> Take(std::size_t index, const Busy& busy = {});
 
  private:
   void Work();
@@ -56,7 +60,7 @@ class CompressAhead {
   std::size_t next_ = 0;           // the next file a worker starts
   std::size_t taken_ = 0;          // files taken so far
   std::uint64_t bytesAhead_ = 0;   // prepared bytes not yet taken
-  bool stop_ = false;
+  std::atomic<bool> stop_ = false;  // also read by workers in the middle of a file
   std::unordered_map<std::size_t, std::optional<TPreparedData>> done_;
   WorkerThreads workers_;  // last, so that they are joined before the rest goes
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@ class BlockDeflater {
   // Deflates the `size` bytes that follow the `dictionary` bytes at `data`, which prime the
   // stream as if it had just compressed them. A block that is not `last` ends on a byte boundary
   // with a sync flush, so that the next block's output continues the stream; the last ends it.
-  std::string Deflate(const unsigned char* data, std::size_t dictionary, std::size_t size, bool last);
+  // The bytes are taken a piece at a time, which gives the same output at every level but 0;
+  // between pieces, `givenUp` may end the work: what was made so far is then returned, to be
+  // thrown away.
+  std::string Deflate(const unsigned char* data, std::size_t dictionary, std::size_t size, bool last,
+                      const std::function<bool()>& givenUp = {});
 
  private:
   struct Stream;

@@ -5,9 +5,9 @@
 namespace fernstow {
 namespace {
 
-void Deflate(DeflateBlock& block, BlockDeflater& deflater) {
+void Deflate(DeflateBlock& block, BlockDeflater& deflater, const std::function<bool()>& givenUp = {}) {
   try {
-    block.output = deflater.Deflate(block.input.data(), block.dictionary, block.length, block.last);
+    block.output = deflater.Deflate(block.input.data(), block.dictionary, block.length, block.last, givenUp);
   } catch (...) {
     block.error = std::current_exception();
   }
@@ -43,7 +43,7 @@ void BlockPipeline::Work(BlockDeflater& deflater) {
       block = todo_.front();
       todo_.pop_front();
     }
-    Deflate(*block, deflater);
+    Deflate(*block, deflater, [this] { return stop_.load(); });
     {
       std::lock_guard lock(mutex_);
       block->done = true;
@@ -67,10 +67,10 @@ void BlockPipeline::Submit(std::unique_ptr<DeflateBlock> block) {
   work_.notify_one();
 }
 
-std::unique_ptr<DeflateBlock> BlockPipeline::Take() {
+std::unique_ptr<DeflateBlock> BlockPipeline::Take(const Busy& busy) {
   std::unique_lock lock(mutex_);
   if (order_.empty()) return nullptr;
-  done_.wait(lock, [this] { return order_.front()->done; });
+  BusyWait(done_, lock, [this] { return order_.front()->done; }, busy);
   std::unique_ptr<DeflateBlock> block = std::move(order_.front());
   order_.pop_front();
   if (block->error) std::rethrow_exception(block->error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "BlockDeflater.h"
+#include "BusyWait.h"
 #include "WorkerThreads.h"
 
 namespace fernstow {
@@ -31,14 +33,16 @@ class BlockPipeline {
   // Workers that the system cannot start are done without; with none, the caller's thread
   // deflates each block as it is handed in.
   BlockPipeline(int level, unsigned workers);
+  // Gives up the blocks not taken, also those being deflated, and waits only for the workers to
+  // see that: a few milliseconds.
   ~BlockPipeline();
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
 
   void Submit(std::unique_ptr<DeflateBlock> block);
   // The oldest block handed in and not yet taken, once deflated; nullptr when there is none.
-  // A block that failed raises its error here.
-  std::unique_ptr<DeflateBlock> Take();
+  // A block that failed raises its error here. `busy` is called while it waits.
+  std::unique_ptr<DeflateBlock> Take(const Busy& busy = {});
   // Blocks handed in and not yet taken.
   std::size_t InFlight();
 
@@ -51,8 +55,8 @@ class BlockPipeline {
   std::condition_variable done_;  // a block is deflated
   std::deque<std::unique_ptr<DeflateBlock>> order_;
   std::deque<DeflateBlock*> todo_;
-  bool stop_ = false;
-  WorkerThreads workers_;  // last, so that they are joined before the rest goes
+  std::atomic<bool> stop_ = false;  // also read by workers in the middle of a block
+  WorkerThreads workers_;           // last, so that they are joined before the rest goes
 };
 
 }  // namespace fernstow

@@ -53,7 +53,7 @@ std::uint64_t DeflateBound(std::uint64_t length) {
 }
 
 DeflateResult Deflater::Run(TStream& in, std::uint64_t length, int level, const DeflateSink& sink,
-                            const std::function<void(std::uint64_t consumed)>& progress) {
+                            const std::function<void(std::uint64_t consumed)>& progress, const Busy& busy) {
   stream_->Start(level);
   z_stream& z = stream_->z;
   DeflateResult result;
@@ -81,6 +81,7 @@ DeflateResult Deflater::Run(TStream& in, std::uint64_t length, int level, const 
         room = kOutBuffer;
         if (progress) progress(z.total_in);
       }
+      if (busy) busy();
     }
   }
   for (int status = Z_OK; status != Z_STREAM_END;) {

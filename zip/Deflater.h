@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "BusyWait.h"
 #include "Stream.h"
 #include "platform/Error.h"
 
@@ -37,8 +38,9 @@ class Deflater {
   // `level`, in bounded memory, checksumming them on the way. The output is cut into the pieces
   // a 65,536-byte buffer behind a 2-byte zlib header would give; each time deflate fills that
   // buffer while taking input, `progress` gets the input taken so far. Finishing reports nothing.
+  // `busy` is called after each call of deflate, which takes at most a read's input.
   DeflateResult Run(TStream& in, std::uint64_t length, int level, const DeflateSink& sink,
-                    const std::function<void(std::uint64_t consumed)>& progress);
+                    const std::function<void(std::uint64_t consumed)>& progress, const Busy& busy = {});
 
  private:
   struct Stream;

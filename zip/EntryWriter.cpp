@@ -27,7 +27,7 @@ std::uint64_t EntrySource::Length() const {
 }
 
 DataSizes EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source,
-                        std::uint64_t length, int level, const OnCompressed& progress) {
+                        std::uint64_t length, int level, const OnCompressed& progress, const Busy& busy) {
   if (source.prepared) {
     // Data compressed before its turn raises the progress its compression gave.
     for (const std::uint64_t consumed : source.prepared->progress) progress(consumed, source.prepared->length);
@@ -45,13 +45,13 @@ DataSizes EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& loc
     out.Write(ToBytes(local) + data);
     return {data.size(), data.size()};
   }
-  return WriteStreamed(out, offset, local, *source.stream, length, level, progress);
+  return WriteStreamed(out, offset, local, *source.stream, length, level, progress, busy);
 }
 
 // A small entry goes out in one write with its final header; a larger one is preceded by a
 // provisional header, rewritten at the end.
 DataSizes EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data,
-                                std::uint64_t length, int level, const OnCompressed& progress) {
+                                std::uint64_t length, int level, const OnCompressed& progress, const Busy& busy) {
   out.Seek(offset);
   if (length == 0) {
     out.Write(ToBytes(local));
@@ -75,11 +75,11 @@ DataSizes EntryWriter::WriteStreamed(TStream& out, std::uint64_t offset, TLocalF
   };
   const auto consumed = [&](std::uint64_t taken) { progress(taken, length); };
   if (length > kParallelDeflateAbove && threads_ > 1) {
-    ParallelDeflate(data, length, level, threads_, sink, consumed);
+    ParallelDeflate(data, length, level, threads_, sink, consumed, busy);
     return sizes;
   }
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
-  deflater_->Run(data, length, level, sink, consumed);
+  deflater_->Run(data, length, level, sink, consumed, busy);
   return sizes;
 }
 

@@ -34,16 +34,16 @@ class EntryWriter {
  public:
   // Writes `local` and the entry's data at `offset`, settling the CRC and sizes in `local`, and
   // gives the sizes. A stream's `length` bytes are compressed at zlib `level`; progress comes for
-  // every full output buffer.
+  // every full output buffer, and `busy` often while they are compressed.
   DataSizes Write(TStream& out, std::uint64_t offset, TLocalFile& local, const EntrySource& source, std::uint64_t length,
-             int level, const OnCompressed& progress);
+             int level, const OnCompressed& progress, const Busy& busy = {});
   // Threads that deflate one large stream together; with fewer than two every stream is deflated
   // as one, on the caller's thread.
   void SetThreads(unsigned threads) { threads_ = threads; }
 
  private:
   DataSizes WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
-                     int level, const OnCompressed& progress);
+                     int level, const OnCompressed& progress, const Busy& busy);
 
   std::unique_ptr<Deflater> deflater_;  // made at the first compressed entry, then reused
   unsigned threads_ = std::thread::hardware_concurrency();

@@ -28,7 +28,7 @@ void Inflater::Start() {
   ended_ = false, unused_ = 0, crc_ = 0, length_ = 0;
 }
 
-bool Inflater::Take(const unsigned char* data, std::size_t size) {
+bool Inflater::Take(const unsigned char* data, std::size_t size, const Busy& busy) {
   z_stream& z = stream_->z;
   z.next_in = const_cast<unsigned char*>(data);
   z.avail_in = static_cast<uInt>(size);
@@ -43,6 +43,7 @@ bool Inflater::Take(const unsigned char* data, std::size_t size) {
     length_ += made;
     ended_ = status == Z_STREAM_END;
     if (status == Z_BUF_ERROR) break;  // nothing more to be had from this input
+    if (busy) busy();
   } while (!ended_ && (z.avail_in > 0 || z.avail_out == 0));
   unused_ = z.avail_in;
   return true;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "BusyWait.h"
+
 namespace fernstow {
 
 class Inflater {
@@ -17,8 +19,9 @@ class Inflater {
   // Begins a new deflate stream.
   void Start();
   // Inflates the next `size` bytes of the stream, adding the output's CRC-32 and length to the
-  // totals. False when the bytes are no deflate data.
-  bool Take(const unsigned char* data, std::size_t size);
+  // totals. False when the bytes are no deflate data. `busy` is called at every output buffer:
+  // a few bytes of input may stand for hundreds of mebibytes.
+  bool Take(const unsigned char* data, std::size_t size, const Busy& busy = {});
   // Whether the stream has ended, and how many of the bytes last taken lay past its end.
   bool Ended() const { return ended_; }
   std::size_t Unused() const { return unused_; }

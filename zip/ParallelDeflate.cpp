@@ -98,7 +98,7 @@ class OrderedOutput {
 }  // namespace
 
 DeflateResult ParallelDeflate(TStream& in, std::uint64_t length, int level, unsigned workers, const DeflateSink& sink,
-                              const std::function<void(std::uint64_t consumed)>& progress) {
+                              const std::function<void(std::uint64_t consumed)>& progress, const Busy& busy) {
   BlockPipeline pipeline(level, workers);
   BlockReader reader(in, length);
   OrderedOutput output(sink, progress);
@@ -109,8 +109,9 @@ DeflateResult ParallelDeflate(TStream& in, std::uint64_t length, int level, unsi
       if (!next) break;
       pipeline.Submit(std::move(next));
     }
-    const std::unique_ptr<DeflateBlock> block = pipeline.Take();
+    const std::unique_ptr<DeflateBlock> block = pipeline.Take(busy);
     if (!block) break;
+    if (busy) busy();
     DeflateResult whole = reader.Result();
     whole.written = output.Written() + block->output.size();
     output.Write(*block, block->last ? &whole : nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "BusyWait.h"
 #include "Deflater.h"
 #include "Stream.h"
 
@@ -20,8 +21,9 @@ inline constexpr std::size_t kParallelDeflateBlock = 1 << 20;
 // `sink` as one raw deflate stream at zlib `level`, made of blocks that `workers` threads deflate
 // at once, each primed with the input before it. Memory stays bounded by a few blocks whatever
 // the length. Each time the output passes another 65,536 bytes, `progress` gets the input that
-// the output so far stands for.
+// the output so far stands for. `busy` is called at each block and while the caller's thread
+// waits for the workers; what it throws stops them and is raised.
 DeflateResult ParallelDeflate(TStream& in, std::uint64_t length, int level, unsigned workers, const DeflateSink& sink,
-                              const std::function<void(std::uint64_t consumed)>& progress);
+                              const std::function<void(std::uint64_t consumed)>& progress, const Busy& busy = {});
 
 }  // namespace fernstow

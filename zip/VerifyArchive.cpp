@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <zlib.h>
@@ -24,10 +26,11 @@ constexpr std::uint16_t kStored = 0, kDeflated = 8;
   throw EZipError(en::NotAsWritten(entry.Name(), what));
 }
 
-// The directory read back holds the records written, in their order.
-void CheckDirectory(const std::string& path, const TZipArc::TEntries& written) {
+// The directory read back holds the records written, in their order. `step` is called at each
+// entry read: the local headers of many small files take a while.
+void CheckDirectory(const std::string& path, const TZipArc::TEntries& written, const Busy& step) {
   TFileStream file(path, platform::OpenMode::Read);
-  const ArchiveRead read = ReadArchive(file, nullptr);
+  const ArchiveRead read = ReadArchive(file, [&step](int, int) { step(); });
   if (!read.isZipFile || read.foundByScan) throw EZipError(en::kDirectoryNotReadBack);
   if (read.directory.Count() != written.Count())
     throw EZipError(en::EntriesReadBack(read.directory.Count(), written.Count()));
@@ -52,10 +55,14 @@ bool Agrees(const TLocalFile& local, const TCentralDirectoryFile& c, const WideV
 // One thread's means to check entries: its own handle on the file, inflater and buffer.
 class EntryChecker {
  public:
-  explicit EntryChecker(const std::string& path)
-      : file_(path, platform::OpenMode::Read), buffer_(std::make_unique<unsigned char[]>(kPiece)) {}
+  // `step` is called before each entry, each piece read and each piece inflated.
+  EntryChecker(const std::string& path, Busy step)
+      : file_(path, platform::OpenMode::Read),
+        buffer_(std::make_unique<unsigned char[]>(kPiece)),
+        step_(std::move(step)) {}
 
   void Check(const TZipArcEntriesEntry& entry) {
+    step_();
     const TCentralDirectoryFile& c = entry.CentralRecord;
     const WideValues wide = Wide(c);
     // One read takes a small entry whole: its header, as long as the central record's, and data.
@@ -101,6 +108,7 @@ class EntryChecker {
     if (first == size) return true;
     file_.Seek(at + first);
     for (std::uint64_t left = size - first; left > 0;) {
+      step_();
       const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
       const std::size_t got = file_.Read(buffer_.get(), want);
       if (got < want || !take(buffer_.get(), got, left == got)) return false;
@@ -122,7 +130,7 @@ class EntryChecker {
   bool Inflate(std::uint64_t at, std::uint64_t size) {
     inflater_.Start();
     const bool whole = Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool last) {
-      return !inflater_.Ended() && inflater_.Take(data, got) &&
+      return !inflater_.Ended() && inflater_.Take(data, got, step_) &&
              (!inflater_.Ended() || (last && inflater_.Unused() == 0));
     });
     crc_ = inflater_.Crc(), length_ = inflater_.Length();
@@ -132,40 +140,99 @@ class EntryChecker {
   TFileStream file_;
   Inflater inflater_;
   std::unique_ptr<unsigned char[]> buffer_;
+  const Busy step_;
   std::size_t held_ = 0, used_ = 0;  // bytes read ahead into the buffer, and those taken
   std::uint32_t crc_ = 0;
   std::uint64_t length_ = 0;
 };
 
+// What the threads share: the checks to be done, the directory's and one per entry, and the first
+// failure, which stops them all.
+class Checks {
+ public:
+  explicit Checks(std::size_t entries) : entries_(entries) {}
+
+  bool TakeDirectory() { return !directoryTaken_.exchange(true); }
+  // The next entry's place in the order; nullopt when none is left or the checks stopped.
+  std::optional<std::size_t> Next() {
+    if (stopped_) return std::nullopt;
+    const std::size_t place = next_++;
+    return place < entries_ ? std::optional(place) : std::nullopt;
+  }
+  void Done() {
+    {
+      std::lock_guard lock(mutex_);
+      ++done_;
+    }
+    changed_.notify_all();
+  }
+  void Fail(std::exception_ptr error) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::move(error);
+      stopped_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool Stopped() const { return stopped_; }
+  // Until every check is done or one failed.
+  void Wait(const Busy& busy) {
+    std::unique_lock lock(mutex_);
+    BusyWait(changed_, lock, [this] { return stopped_ || done_ == entries_ + 1; }, busy);
+  }
+  void RaiseFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  const std::size_t entries_;
+  std::atomic<bool> directoryTaken_ = false;
+  std::atomic<std::size_t> next_ = 0;
+  std::atomic<bool> stopped_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t done_ = 0;
+  std::exception_ptr failure_;
+};
+
+// Thrown on a helper's thread once the checks stopped: the failure that stopped them is raised.
+struct GivenUp {};
+
 }  // namespace
 
-void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads) {
+void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads, const Busy& busy) {
   // The largest first, so that no thread is left with a long entry while the others are done.
   std::vector<std::pair<std::uint64_t, int>> order;  // each entry's compressed size and index
   order.reserve(static_cast<std::size_t>(written.Count()));
   for (int i = 0; i < written.Count(); ++i) order.emplace_back(Wide(written[i].CentralRecord).compressed, i);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   // The first thread reads the directory back while the others begin on the entries.
-  std::atomic<bool> directoryTaken{false};
-  std::atomic<std::size_t> next{0};
-  std::mutex failed;
-  std::exception_ptr failure;
-  const auto work = [&](unsigned) {
+  Checks checks(order.size());
+  const auto work = [&](const Busy& step) {
     try {
-      if (!directoryTaken.exchange(true)) CheckDirectory(path, written);
-      EntryChecker checker(path);
-      for (std::size_t i; (i = next++) < order.size();) checker.Check(written[order[i].second]);
+      if (checks.TakeDirectory()) CheckDirectory(path, written, step), checks.Done();
+      EntryChecker checker(path, step);
+      while (const auto place = checks.Next()) checker.Check(written[order[*place].second]), checks.Done();
     } catch (...) {  // handed to the caller's thread, which throws the first
-      std::lock_guard lock(failed);
-      if (!failure) failure = std::current_exception();
-      next = order.size();
+      checks.Fail(std::current_exception());
     }
   };
   {
-    WorkerThreads helpers(std::max(threads, 1u) - 1, work);
-    work(0);
+    const Busy helperStep = [&checks] {
+      if (checks.Stopped()) throw GivenUp();
+    };
+    WorkerThreads helpers(std::max(threads, 1u) - 1, [&](unsigned) { work(helperStep); });
+    const Busy callerStep = [&busy] {
+      if (busy) busy();
+    };
+    work(callerStep);
+    try {
+      checks.Wait(busy);
+    } catch (...) {
+      checks.Fail(std::current_exception());
+    }
   }
-  if (failure) std::rethrow_exception(failure);
+  checks.RaiseFailure();
 }
 
 }  // namespace fernstow

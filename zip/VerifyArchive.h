@@ -6,14 +6,17 @@
 #include <string>
 #include <thread>
 
+#include "BusyWait.h"
 #include "ZipArc.h"
 
 namespace fernstow {
 
 // Throws EZipError naming the first entry found to differ, or the archive when its directory
 // does not read back; SystemError when the file cannot be read. The entries are checked on
-// `threads` threads, the caller's among them, each with its own handle on the file.
+// `threads` threads, the caller's among them, each with its own handle on the file. `busy` is
+// called on the caller's thread at every piece it reads and while it waits for the others; what
+// it throws stops them all and is raised.
 void VerifyArchive(const std::string& path, const TZipArc::TEntries& written,
-                   unsigned threads = std::thread::hardware_concurrency());
+                   unsigned threads = std::thread::hardware_concurrency(), const Busy& busy = {});
 
 }  // namespace fernstow

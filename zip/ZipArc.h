@@ -31,6 +31,9 @@ class TZipArc;
 int ZlibLevel(TZipCompressionType type);
 
 using TOnCompressFile = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
+// Raised often on the caller's thread while an entry is compressed, also while other threads
+// compress its blocks: a handler may let a user interface breathe, or stop the work by throwing.
+using TOnBusy = std::function<void(TZipArc& sender)>;
 using TOnZipOpen = std::function<void(TZipArc& sender, std::int64_t current, std::int64_t total)>;
 using TOnZipChange = std::function<void(TZipArc& sender, int changeType)>;
 using TOnAddItem = std::function<void(TZipArc& sender, const std::string& itemName)>;
@@ -161,6 +164,7 @@ class TZipArc {
   std::function<platform::DateTime()> FolderTime = platform::Now;
 
   TOnCompressFile OnCompressFile;
+  TOnBusy OnBusy;
   TOnZipOpen OnZipOpen;
   TOnZipChange OnZipChange;
   TOnAddItem OnAddItem;

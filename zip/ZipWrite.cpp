@@ -129,6 +129,9 @@ TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr
     sizes = writer_.Write(*stream_, offset, local, source, length, ZlibLevel(compressionType_),
                   [this](std::uint64_t consumed, std::uint64_t total) {
                     if (OnCompressFile) OnCompressFile(*this, static_cast<std::int64_t>(consumed), static_cast<std::int64_t>(total));
+                  },
+                  [this] {
+                    if (OnBusy) OnBusy(*this);
                   });
   } catch (...) {
     directoryPending_ = true;

@@ -18,6 +18,7 @@
 #include "platform/PathStyle.h"
 #include "platform/Text.h"
 #include "support/TempFolder.h"
+#include "support/ThreadCount.h"
 #include "platform/File.h"
 #include "support/ArchiveCheck.h"
 #include "support/NonRegularFiles.h"
@@ -439,6 +440,74 @@ TEST(BackupJob, AStoppedJobLeavesNothing) {
   carrier.addItem = [](const std::string&) { throw JobCancelled(); };
   EXPECT_THROW(Backup(t.Path("out.zip"), {t.Path("A")}, TestCfg(), carrier), JobCancelled);
   EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A"}));
+}
+
+// Text that deflate shrinks severalfold, so that compressing it takes a while and reports often.
+std::string SourceText(std::size_t size) {
+  static const char* const kWords[] = {"int ", "return ", "static ", "const ", "void ", "entry ", "(", ") ", ";\n"};
+  std::string text;
+  for (std::uint32_t x = 7; text.size() < size;) text += kWords[((x = x * 1103515245 + 12345) >> 16) % std::size(kWords)];
+  text.resize(size);
+  return text;
+}
+
+// A project with small files, compressed ahead on other threads, and a big one whose blocks are,
+// beside an archive of an earlier backup.
+struct StoppedProject {
+  TempFolder t;
+  const std::string earlier = t.Write("A_20261201.zip", "an earlier archive");
+  StoppedProject() {
+    for (int i = 0; i < 40; ++i) t.Write("A/src/f" + std::to_string(i) + ".cpp", SourceText(3000 + 97 * i));
+    t.Write("A/big.dat", SourceText(12 << 20));
+  }
+  // Nothing was left, and the earlier archive is as it was.
+  void ExpectNothingLeft() const {
+    EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A", "A_20261201.zip"}));
+    EXPECT_EQ(test::ReadFile(earlier), "an earlier archive");
+  }
+};
+
+// Stopped while the big file's blocks are deflated on other threads, the job ends there: it
+// leaves nothing, and no thread of its own outlives it.
+TEST(BackupJob, AStopInTheMiddleOfABigFileEndsTheJobThereAndLeavesNothing) {
+  StoppedProject p;
+  TCfg cfg = TestCfg();
+  cfg.Verify = true;
+  Backup(p.t.Path("warm.zip"), {p.t.Path("A")}, cfg, {}, 2);  // the system's own threads, made once
+  std::filesystem::remove(test::FsPath(p.t.Path("warm.zip")));
+  const std::size_t threads = test::ThreadCount();
+  JobProgress stoppedAt;
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress& progress) {
+    if (progress.current != Native("A/big.dat") || progress.currentDone == 0) return;
+    stoppedAt = progress;
+    throw JobCancelled();
+  };
+  EXPECT_THROW(Backup(p.t.Path("A_20261212.zip"), {p.t.Path("A")}, cfg, carrier, 2), JobCancelled);
+  EXPECT_LT(stoppedAt.currentDone, stoppedAt.currentTotal);
+  p.ExpectNothingLeft();
+  EXPECT_TRUE(test::ThreadsComeDownTo(threads)) << test::ThreadCount() << " threads, " << threads << " before";
+}
+
+// Stopped while the archive is read back, the job leaves nothing either: the archive is neither
+// kept nor taken for one that failed to read back.
+TEST(BackupJob, AStopWhileTheArchiveIsReadBackLeavesNothing) {
+  StoppedProject p;
+  TCfg cfg = TestCfg();
+  cfg.Verify = true;
+  BackupJob job;
+  job.CompressThreads = 2;
+  job.SetJob(p.t.Path("A_20261212.zip"), p.t.Path(), {p.t.Path("A")}, cfg);
+  bool written = false;
+  job.WhenWritten = [&](const std::string&, platform::File&) { written = true; };
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress&) {
+    if (written) throw JobCancelled();
+  };
+  EXPECT_THROW(job.Run(carrier), JobCancelled);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(job.Written(), "");
+  p.ExpectNothingLeft();
 }
 
 // Random bytes, so that the deflate output passes 64 KiB and compression reports progress.

@@ -170,6 +170,24 @@ class FailingStream : public TMemoryStream {
   }
 };
 
+// Zeros give deflate almost no output, so progress barely comes; busy still comes at every block,
+// and what it throws stops the reading there.
+TEST(ParallelDeflate, BusyComesAtEveryBlockAndWhatItThrowsEndsTheWork) {
+  const std::string zeros(16 * kBlock, '\0');
+  const DeflateSink sink = [](const unsigned char*, std::size_t, const DeflateResult*) {};
+  int calls = 0;
+  TMemoryStream whole(zeros);
+  ParallelDeflate(whole, zeros.size(), 9, 2, sink, {}, [&] { ++calls; });
+  EXPECT_GE(calls, 16);
+  TMemoryStream stopped(zeros);
+  calls = 0;
+  const Busy stop = [&] {
+    if (++calls == 3) throw std::runtime_error("stopped");
+  };
+  EXPECT_THROW(ParallelDeflate(stopped, zeros.size(), 9, 2, sink, {}, stop), std::runtime_error);
+  EXPECT_LT(stopped.Position(), zeros.size());
+}
+
 TEST(ParallelDeflate, AReadErrorStopsTheWorkersAndIsRaised) {
   FailingStream in(Data(Kind::Random, 4 * kBlock));
   EXPECT_THROW(Deflate(in, 4 * kBlock, 2), std::runtime_error);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 #include "support/TempFolder.h"
 #include "zip/Zip64.h"
@@ -50,7 +52,7 @@ class Written {
     file.seekp(static_cast<std::streamoff>(at));
     file.put(byte);
   }
-  void Verify(unsigned threads = 2) const { VerifyArchive(path_, arc_.Entries(), threads); }
+  void Verify(unsigned threads = 2, const Busy& busy = {}) const { VerifyArchive(path_, arc_.Entries(), threads, busy); }
 
   TZipArc arc_;
   std::string path_;
@@ -137,6 +139,31 @@ TEST(VerifyArchive, AnArchiveCutShortOrUnreadableIsNoneOfWhatWasWritten) {
   Fill(written);
   std::filesystem::resize_file(test::FsPath(written.path_), written.arc_.DirectoryOffset() + 10);
   EXPECT_EQ(Failure(written), "The archive's directory does not read back: no end record leads to it");
+}
+
+// Busy comes on the caller's thread at every piece inflated, so that a long entry can be stopped,
+// even where zeros deflated a thousandfold make one piece read many mebibytes; what it throws ends
+// the reading on every thread and is raised.
+TEST(VerifyArchive, BusyComesAtEveryPieceInflatedAndWhatItThrowsEndsTheReading) {
+  TempFolder folder;
+  Written written(folder);
+  const std::string zeros(8 << 20, '\0');  // 32 output buffers of 256 KiB, from one piece read
+  for (int i = 0; i < 8; ++i) written.Add("zeros" + std::to_string(i), zeros);
+  for (int i = 0; i < 50; ++i) written.Add("f" + std::to_string(i), "a small file");
+  std::atomic<int> calls = 0;
+  written.Verify(1, [&] { ++calls; });
+  // Each piece inflated, and each entry three times: its central record and local header read
+  // back with the directory, then the entry checked.
+  EXPECT_GE(calls, 8 * 32 + 3 * 58);
+  // Enough work that the caller's thread has its share, however late its helpers start.
+  for (const unsigned threads : {1u, 2u, 4u}) {
+    SCOPED_TRACE(threads);
+    calls = 0;
+    EXPECT_THROW(written.Verify(threads, [&] {
+      if (++calls == 3) throw std::runtime_error("stopped");
+    }), std::runtime_error);
+    EXPECT_EQ(calls, 3);
+  }
 }
 
 }  // namespace
