@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ArchiveNaming.h"
+#include "GitRepository.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
 #include "platform/Trash.h"
@@ -14,7 +15,10 @@ std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep
   if (keep <= 0) return {};
   const std::string folder = FolderPart(archive), name = FileNamePart(archive);
   std::vector<platform::DirEntry> entries;
-  platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) { entries.push_back(entry); });
+  // A link named like an archive is none of this program's: it neither takes a place nor goes.
+  platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+    if (!IsSymbolicLink(JoinPath(folder, entry.name))) entries.push_back(entry);
+  });
   // Before a backup the archive is not there yet, and counts all the same.
   if (std::ranges::none_of(entries, [&](const platform::DirEntry& entry) { return entry.name == name; }))
     entries.push_back({name, platform::EntryKind::File});
@@ -46,7 +50,8 @@ void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& note
       platform::MoveToTrash(path);
       notes.push_back({NoteKind::MovedToTrash, path});
     } catch (const platform::SystemError& error) {
-      notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+      // Gone meanwhile, such as by another backup keeping the same archives: nothing was kept.
+      if (error.Kind() != platform::ErrorKind::Missing) notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
     }
   }
 }

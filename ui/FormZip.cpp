@@ -170,8 +170,8 @@ void TFormZip::Timer2Timer() {
   KillTimer(window_, kStart);
   if (started_) return;
   started_ = true;
-  running_ = true;
   jobThread_ = std::jthread([this, window = window_](std::stop_token stop) { RunJob(stop, window); });
+  running_ = true;  // once the thread is there: a window whose job never started may close
 }
 
 // Cancel stops the job at its next breath; the window closes as the job ends. A job not begun

@@ -15,6 +15,7 @@
 
 #include "../DateTime.h"
 #include "../Environment.h"
+#include "../SettingsLocation.h"
 #include "../FileSystem.h"
 #include "../SystemError.h"
 
@@ -84,7 +85,7 @@ TrashPlace TopTrash(const std::string& top) {
 
 TrashPlace TrashFor(const std::string& path, dev_t device) {
   const auto dataHome = EnvironmentValue("XDG_DATA_HOME");
-  const auto home = EnvironmentValue("HOME");
+  const auto home = HomeFolder();  // a relative HOME names no place of its own
   const std::optional<std::string> data = dataHome && dataHome->starts_with('/') ? dataHome
                                           : home ? std::optional(Join(*home, ".local/share"))
                                                  : std::nullopt;

@@ -101,6 +101,13 @@ if [ -z "$runner" ]; then
   check "no trash: each named" 2 "$(grep -c "kept, though older than those kept: the trash could not take it: $proj/Alpha_${today}" "$work/err")"
   check "no trash: its files/ untouched" blocked "$(cat "$trash/files")"
   rm "$trash/files" && mv "$work/files" "$trash/files"
+  # A link named like a newer archive is none of ours: it takes no place, and goes nowhere.
+  links=$work/links && mkdir -p "$links/Gamma" && echo gamma >"$links/Gamma/g.txt"
+  echo old >"$links/Gamma_20250101.zip" && ln -s "$links/Gamma/g.txt" "$links/Gamma_20991231.zip"
+  run settings Keep=2 >/dev/null
+  run here --quiet "$links/Gamma" >/dev/null 2>&1
+  check "a link named like an archive neither counts nor goes" \
+    "Gamma Gamma_20250101.zip Gamma_${today}.zip Gamma_20991231.zip" "$(listing "$links")"
 fi
 
 # A second file system: its own top-level trash, Path= relative to its top.
