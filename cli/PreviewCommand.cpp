@@ -51,7 +51,7 @@ void TellWhatKeepLetsGo(const std::vector<std::string>& folders) {
   if (!target) return;
   try {
     for (const std::string& path : ArchivesKeepLetsGo(target->zipFile, Cfg.Keep))
-      if (!StaysReadOnly(path)) Tell(en::WouldMoveToTrash(Cfg.Keep, Printable(path)));
+      if (!StaysReadOnly(path)) Tell(en::WouldMoveToTrash(Cfg.Keep, path));  // Tell shows control characters
   } catch (const platform::SystemError&) {
     // A folder that cannot be listed has no archives to let go; the backup would say why it cannot write there.
   }
