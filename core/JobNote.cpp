@@ -5,6 +5,8 @@
 
 namespace fernstow {
 
+bool IsRoutine(const JobNote& note) { return note.kind == NoteKind::MovedToTrash; }
+
 std::string Describe(const JobNote& note, Language language) {
   const bool korean = language == Language::Korean;
   const char* what = "";

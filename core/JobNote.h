@@ -21,6 +21,9 @@ struct JobNote {
   std::string why = "";  // the system's reason, where there is one
 };
 
+// Whether a note only tells of what the user asked for (an older archive let go as Keep says):
+// it goes into a log, and stops no one with a box.
+bool IsRoutine(const JobNote& note);
 // One line for the user: what was done, then the path.
 std::string Describe(const JobNote& note, Language language);
 

@@ -244,7 +244,8 @@ void TFormZip::JobEnded() {
   running_ = false;
   TakeOver();
   for (const JobNote& note : job_.Notes())
-    if (note.kind == NoteKind::TookNextName) FlushLog(platform::Wide(Describe(note, Language::Korean)) + L"\r\n");
+    if (note.kind == NoteKind::TookNextName || IsRoutine(note))
+      FlushLog(platform::Wide(Describe(note, Language::Korean)) + L"\r\n");
   const Outcome outcome = *outcome_;
   if (!outcome.cancelled) {
     if (!outcome.error.empty()) taskbar_->Failed();
@@ -281,7 +282,8 @@ void TFormZip::Report(const std::string& error) {
   if (!error.empty()) ShowError(window_, error);
   std::string list;
   const auto line = [&list](const std::string& text) { list += (list.empty() ? "" : "\n") + text; };
-  for (const JobNote& note : job_.Notes()) line(Describe(note, Language::Korean));
+  for (const JobNote& note : job_.Notes())
+    if (!IsRoutine(note)) line(Describe(note, Language::Korean));
   const std::vector<Skipped>& skipped = job_.SkippedItems();
   if (!skipped.empty()) line(ko::kSkippedItems);
   for (std::size_t i = 0; i < skipped.size() && i < kMostSkippedShown; ++i) line(Describe(skipped[i], Language::Korean));
