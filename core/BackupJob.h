@@ -13,6 +13,7 @@
 #include "Skipped.h"
 #include "platform/Error.h"
 #include "platform/File.h"
+#include "platform/Secret.h"
 #include "settings/Cfg.h"
 #include "zip/ZipEntry.h"
 
@@ -82,6 +83,8 @@ class BackupJob {
   // Threads that compress coming files while earlier ones are written: one per core by default,
   // none to compress each file at its turn. The archive is the same either way.
   unsigned CompressThreads = std::thread::hardware_concurrency();
+  // When not empty, every file's entry is encrypted with it (AES-256); its carrier asked for it.
+  platform::Secret Password;
   // A test's hook: called with a file's path on the thread that reads it, each time its
   // compression makes progress before the reading ends, so that a test can change the file then.
   std::function<void(const std::string& path)> WhileReading;
