@@ -12,14 +12,7 @@ HRESULT ModuleCanUnloadNow() {
 }
 
 void LetWindowsFinish() {
-  while (ModuleCanUnloadNow() != S_OK) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  LetMessagesThroughUntil([] { return ModuleCanUnloadNow() == S_OK; });
 }
 
 }  // namespace fernstow::menuhost

@@ -8,6 +8,20 @@ namespace fernstow::menuhost {
 // lives; S_OK when nothing does, or the module is not loaded.
 HRESULT ModuleCanUnloadNow();
 
+// Lets this thread's messages through until `done` holds, asking it whenever they have been let
+// through.
+template <typename Done>
+void LetMessagesThroughUntil(Done done) {
+  while (!done()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
 // Lets this thread's messages through until the module could unload: every one of its windows
 // has closed and every handler is gone.
 void LetWindowsFinish();

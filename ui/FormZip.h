@@ -16,6 +16,7 @@
 
 #include "Form.h"
 #include "LiveWindows.h"
+#include "ShellHold.h"
 #include "TaskbarProgress.h"
 #include "core/BackupJob.h"
 #include "settings/Cfg.h"
@@ -57,6 +58,7 @@ class TFormZip : private Form {
   void Report(const std::string& error);
 
   LiveWindow counted_;  // the module stays while the window, and so its job, lives
+  ShellHold host_;      // and so do the shell's thread the window lives on, and its process
   BackupJob job_;
   HWND memo_ = nullptr, bar_ = nullptr, label_ = nullptr, total_ = nullptr, cancel_ = nullptr;
   Font font_, memoFont_;

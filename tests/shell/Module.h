@@ -42,6 +42,7 @@ class ApartmentThread {
 };
 
 using menuhost::ComPtr;
+using menuhost::LetMessagesThroughUntil;
 using menuhost::LetWindowsFinish;
 using menuhost::ModuleCanUnloadNow;
 

@@ -147,6 +147,24 @@ TEST_F(ProgressWindow, ACloseRequestWaitsForTheJob) {
   EXPECT_EQ(StoredFiles(archive).size(), 4u);
 }
 
+// In Explorer the thread that gave the command may leave its loop at once (its window closed):
+// the progress window holds a reference on that thread and on the process while it lives, and
+// the backup ends as it would have.
+TEST_F(ProgressWindow, TheWindowHoldsTheShellThreadThatOpenedIt) {
+  work_.Write("Alpha/noise.bin", Noise(8 << 20));
+  ShellThread shell({{{At("Alpha")}, 1}}, false, Ending::kWhenUnreferenced);
+  const std::vector<WindowSeen> windows = shell.Join();
+  EXPECT_EQ(shell.Invoked(), std::vector<HRESULT>{S_OK});
+  EXPECT_EQ(shell.Held().threadAfterCommands, 1);
+  EXPECT_EQ(shell.Held().processAfterCommands, 1);
+  EXPECT_EQ(shell.Held().processAtEnd, 0);
+  ASSERT_EQ(windows.size(), 1u);
+  const std::string archive = At("Alpha_" + Today() + ".zip");
+  ExpectWindowMatches(windows[0], archive);
+  EXPECT_EQ(EntryData(ReadFile(archive)).at("Alpha/noise.bin"), Noise(8 << 20));
+  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
 // A file took the archive's name while the job ran: the archive takes the next one, and the log
 // says which, as the box does.
 TEST_F(ProgressWindow, TheLogNamesTheNextNameTheArchiveTook) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+#include <shlwapi.h>
+
 #include <memory>
 
 #include "Module.h"
@@ -18,8 +21,8 @@ bool IsProgressWindow(HWND window) { return window && ClassOf(window) == L"Ferns
 
 }  // namespace
 
-ShellThread::ShellThread(std::vector<Pick> picks, bool askToClose)
-    : askToClose_(askToClose), thread_([this, picks = std::move(picks)] { Run(picks); }) {
+ShellThread::ShellThread(std::vector<Pick> picks, bool askToClose, Ending ending)
+    : askToClose_(askToClose), ending_(ending), thread_([this, picks = std::move(picks)] { Run(picks); }) {
   WaitFor([this] { return id_ != 0; });
 }
 
@@ -55,19 +58,44 @@ void ShellThread::Run(const std::vector<Pick>& picks) {
       CreateWindowExW(0, L"FernstowTestInbox", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
   inbox_ = inbox.get();
   id_ = GetCurrentThreadId();
-  {
-    // Every menu is built before any command is given: the backups start at once.
-    std::vector<std::unique_ptr<ShellMenu>> menus;
-    for (const Pick& pick : picks) {
-      menus.push_back(std::make_unique<ShellMenu>());
-      EXPECT_EQ(menus.back()->Select(pick.folders), S_OK);
-      menus.back()->Build();
-    }
-    for (std::size_t i = 0; i < picks.size(); ++i) invoked_.push_back(menus[i]->InvokeOffset(picks[i].offset));
+  if (ending_ == Ending::kWhenUnreferenced) {
+    EndWhenUnreferenced(picks);
+  } else {
+    GiveCommands(picks);
+    LetWindowsFinish();
   }
-  LetWindowsFinish();
   current = nullptr;
   ended_ = true;
+}
+
+void ShellThread::GiveCommands(const std::vector<Pick>& picks) {
+  // Every menu is built before any command is given: the backups start at once.
+  std::vector<std::unique_ptr<ShellMenu>> menus;
+  for (const Pick& pick : picks) {
+    menus.push_back(std::make_unique<ShellMenu>());
+    EXPECT_EQ(menus.back()->Select(pick.folders), S_OK);
+    menus.back()->Build();
+  }
+  for (std::size_t i = 0; i < picks.size(); ++i) invoked_.push_back(menus[i]->InvokeOffset(picks[i].offset));
+}
+
+// The thread's and the process's references are the shell's own counting objects, each made with
+// a count of 1 that is the thread's own.
+void ShellThread::EndWhenUnreferenced(const std::vector<Pick>& picks) {
+  LONG threadRefs = 0, processRefs = 0;
+  ComPtr<IUnknown> threadRef, processRef;
+  ASSERT_EQ(SHCreateThreadRef(&threadRefs, reinterpret_cast<IUnknown**>(threadRef.out())), S_OK);
+  ASSERT_EQ(SHCreateThreadRef(&processRefs, reinterpret_cast<IUnknown**>(processRef.out())), S_OK);
+  ASSERT_EQ(SHSetThreadRef(threadRef.get()), S_OK);
+  SHSetInstanceExplorer(processRef.get());
+  GiveCommands(picks);
+  SHSetThreadRef(nullptr);
+  held_.threadAfterCommands = threadRefs - 1;
+  held_.processAfterCommands = processRefs - 1;
+  threadRef.reset();
+  LetMessagesThroughUntil([&] { return threadRefs == 0; });
+  held_.processAtEnd = processRefs - 1;
+  SHSetInstanceExplorer(nullptr);
 }
 
 void ShellThread::PickLater(Pick pick) {

@@ -4,7 +4,8 @@
 // lets messages through until the module could unload; a pick given later is taken as a message
 // of the thread, as Explorer takes a command while its windows run. A hook on the thread records what each
 // progress window shows when it first appears and as it closes, and can ask it to close, as
-// Alt+F4 does, before and while its job runs.
+// Alt+F4 does, before and while its job runs. It may end as a browser thread of Explorer ends,
+// held on only by the references it handed out.
 #include <windows.h>
 
 #include <atomic>
@@ -23,6 +24,23 @@ struct Pick {
   int offset;
 };
 
+// How the shell thread ends once it has given its commands.
+enum class Ending {
+  // It lets its messages through until the module could unload.
+  kWhenModuleMayGo,
+  // As Explorer's browser thread whose window closes at once: it hands what it calls a reference
+  // on itself (SHSetThreadRef) and on the process (SHSetInstanceExplorer), lets its own go as soon
+  // as the commands are given, and lets messages through only while another holds one.
+  kWhenUnreferenced,
+};
+
+// What others held of the shell thread's references (kWhenUnreferenced), not counting its own.
+struct HeldReferences {
+  LONG threadAfterCommands = -1;   // on the thread, as the commands had been given
+  LONG processAfterCommands = -1;  // on the process, then
+  LONG processAtEnd = -1;          // on the process, as the thread's loop ended
+};
+
 struct WindowSeen {
   std::wstring clockAtFirstShow;
   HRESULT canUnloadWhileRunning = E_FAIL;  // DllCanUnloadNow as the job logged its first names
@@ -32,7 +50,7 @@ struct WindowSeen {
 
 class ShellThread {
  public:
-  explicit ShellThread(std::vector<Pick> picks, bool askToClose = false);
+  explicit ShellThread(std::vector<Pick> picks, bool askToClose = false, Ending ending = Ending::kWhenModuleMayGo);
   ~ShellThread();
   ShellThread(const ShellThread&) = delete;
   ShellThread& operator=(const ShellThread&) = delete;
@@ -44,6 +62,8 @@ class ShellThread {
   bool Ended() const { return ended_; }
   // What InvokeCommand returned for each pick.
   const std::vector<HRESULT>& Invoked() const { return invoked_; }
+  // Once joined: what others held of the references the thread handed out.
+  const HeldReferences& Held() const { return held_; }
   // Opens the menu of one more selection and picks its item on the thread, while it lets its
   // windows' messages through.
   void PickLater(Pick pick);
@@ -55,9 +75,13 @@ class ShellThread {
   static LRESULT CALLBACK Inbox(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Invoke(const Pick& pick);
   void Run(const std::vector<Pick>& picks);
+  void GiveCommands(const std::vector<Pick>& picks);
+  void EndWhenUnreferenced(const std::vector<Pick>& picks);
   void Saw(const CWPSTRUCT& message);
 
   bool askToClose_;
+  Ending ending_;
+  HeldReferences held_;
   std::atomic<DWORD> id_ = 0;
   std::atomic<bool> ended_ = false;
   std::vector<HRESULT> invoked_;

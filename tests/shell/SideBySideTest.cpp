@@ -84,8 +84,10 @@ TEST_F(SideBySide, TwoBackupsFromOneThreadGrowAtOnce) {
 }
 
 // The settings dialog opened from the same shell thread while a backup runs: the backup goes on
-// while the dialog waits for the user. The backup is big enough to outlast the dialog's opening
-// on a busy machine.
+// while the dialog waits for the user. Once the dialog shows over a backup still running, its
+// archive is sampled until it has grown, or the backup has ended; a backup held up by the dialog
+// does neither until the dialog closes, and only it reaches the wait's bound. The backup is big
+// enough to outlast the dialog's opening on a busy machine.
 TEST_F(SideBySide, ABackupGrowsWhileTheSettingsDialogIsOpen) {
   for (unsigned i = 0; i < 16; ++i) work_.Write("A/Alpha/more" + std::to_string(i) + ".bin", Noise(8 << 20, 20 + i));
   ShellThread shell({{{At("A/Alpha")}, 1}});
@@ -93,16 +95,11 @@ TEST_F(SideBySide, ABackupGrowsWhileTheSettingsDialogIsOpen) {
   shell.PickLater({{At("A/Alpha")}, 0});
   const HWND dialog = WaitForWindow(shell.Id(), ui::TFormSetup::kClassName);
   ASSERT_TRUE(dialog);
-  int grew = 0;
-  std::uintmax_t before = ArchiveBytes(At("A"));
-  WaitFor([&] {
-    Sleep(20);
-    const std::uintmax_t now = ArchiveBytes(At("A"));
-    if (now > before && IsWindowVisible(dialog)) ++grew;
-    before = now;
-    return grew >= 3 || ThreadWindows(shell.Id(), TFormZip::kClassName).empty();
-  });
-  EXPECT_GE(grew, 3) << "the archive grew " << grew << " times while the dialog was open";
+  const std::uintmax_t opened = ArchiveBytes(At("A"));
+  const auto running = [&] { return !ThreadWindows(shell.Id(), TFormZip::kClassName).empty(); };
+  EXPECT_TRUE(running()) << "the backup ended before the dialog opened: it is too small to show anything";
+  EXPECT_TRUE(WaitFor([&] { return ArchiveBytes(At("A")) > opened || !running(); }))
+      << "the archive stayed at " << opened << " bytes while the dialog was open";
   EXPECT_TRUE(IsWindowVisible(dialog));
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(shell.Join().size(), 1u);
