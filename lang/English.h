@@ -32,7 +32,13 @@ inline std::string CannotResolve(const std::string& path) { return "Cannot resol
 inline constexpr char kCannotReadCurrentFolder[] = "Cannot read the current folder";
 inline std::string NotARegularFile(const std::string& path) { return Quoted(path) + " is not a regular file"; }
 inline std::string NoLongerALink(const std::string& path) { return Quoted(path) + " is no longer a link"; }
-inline std::string SystemErrorNumber(unsigned long code) { return "system error " + std::to_string(code); }
+// An HRESULT (its top bit set) in hexadecimal, as Windows writes them.
+inline std::string SystemErrorNumber(unsigned long code) {
+  if (code < 0x80000000UL) return "system error " + std::to_string(code);
+  char hex[sizeof "0x80000000"];
+  std::snprintf(hex, sizeof hex, "0x%08lX", code);
+  return std::string("system error ") + hex;
+}
 // A failed call of the system's cryptography, named as the library calls it.
 inline std::string CryptographyFailed(const std::string& call) { return "The system's cryptography failed in " + call; }
 inline constexpr char kInvalidUtf8[] = "invalid UTF-8 text";
@@ -131,6 +137,7 @@ inline constexpr char kNoteTookNextName[] = "its name was taken meanwhile; the a
 inline constexpr char kNoteMovedToTrash[] = "moved to the trash, to keep the newest archives";
 inline constexpr char kNoteKeptReadOnly[] = "kept, though older than those kept: it is read-only";
 inline constexpr char kNoteCouldNotTrash[] = "kept, though older than those kept: the trash could not take it";
+inline constexpr char kRecycleBinWouldDelete[] = "the Recycle Bin cannot hold it and would have deleted it outright";
 inline std::string WouldMoveToTrash(int keep, const std::string& path) {
   return "keeping the newest " + std::to_string(keep) + ", the backup would move to the trash: " + path;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ComPtr.h"
+#include "platform/win32/ComPtr.h"
 #include "MenuItems.h"
 #include "ModuleLife.h"
 #include "RegisteredHandler.h"
@@ -24,6 +24,7 @@ namespace {
 
 using fernstow::Error;
 using namespace fernstow::menuhost;
+using platform::ComPtr;
 
 constexpr UINT kFirstId = 1;
 

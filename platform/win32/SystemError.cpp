@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "../SystemError.h"
+#include "ThrowResult.h"
 #include "WinString.h"
 #include "lang/English.h"
 
@@ -55,6 +56,11 @@ void ThrowLastError(const std::string& what) {
 void ThrowReadError(const std::string& what) {
   const DWORD code = GetLastError();
   Throw(what, code, IsTheFilesFault(code) ? ErrorKind::Unreadable : KindOf(code));
+}
+
+void ThrowResult(const std::string& what, long result) {
+  const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
+  Throw(what, code, KindOf(code));
 }
 
 void ThrowNotAFile(const std::string& path) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keep: after a backup, the project's older archives beyond the newest Keep go to the trash and
 # nothing else is touched. Natively into the freedesktop.org trash (the home trash, and the
-# top-level trash of a second file system); with a runner (Wine), into the Recycle Bin, which Wine
-# keeps in the same freedesktop.org trash.
+# top-level trash of a second file system); with a runner (Wine), where the Recycle Bin takes
+# nothing, every archive stays and is named.
 set -u
 fernstow=$1
 runner=${2:-}
@@ -46,6 +46,28 @@ check "preview: the archives keeping 2 would move" \
        echo "fernstow: keeping the newest 2, the backup would move to the trash: $(arg "$proj/$n")"; done)" \
   "$(tr -d '\r' <"$work/err" | grep 'would move')"
 check "preview: nothing moved" "Alpha_20250101.zip" "$(in_trash)"
+
+# Wine (8.0) has the shell's IFileOperation, the one way to the Recycle Bin that can refuse to
+# delete outright what the bin cannot hold, only as a stub; its SHFileOperationW asks to delete
+# such a file outright, or told to ask nothing deletes it. So under Wine nothing goes to its
+# Recycle Bin (kept in the same freedesktop.org trash): each archive stays and is named, as on
+# Windows when the bin cannot take one. On Windows the archives go to the Recycle Bin.
+if [ -n "$runner" ]; then
+  run here --quiet "$(arg "$proj/Alpha")" >/dev/null 2>"$work/err"; check "Wine: exit 0" 0 $?
+  check "Wine: every archive stays" \
+    "$(echo Alpha Alpha_20241231.zip Alpha_20250101.zip Alpha_20250102.zip Alpha_20250102-9.zip Alpha_20250102-10.zip \
+         $others Alpha_${today}.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
+    "$(listing "$proj")"
+  check "Wine: each named" \
+    "$(for n in Alpha_20250101.zip Alpha_20250102.zip Alpha_20250102-9.zip; do
+         echo "fernstow: kept, though older than those kept: the trash could not take it: $(arg "$proj/$n")"; done)" \
+    "$(tr -d '\r' <"$work/err" | grep 'the trash could not take it' | sed 's/ (.*//')"
+  # The system's own reason (its stub's "not implemented"), not a bare number.
+  check "Wine: a reason in words" 0 "$(grep -c 'system error' "$work/err")"
+  check "Wine: nothing in the trash" "Alpha_20250101.zip" "$(in_trash)"
+  finish keep_tests
+  exit 0
+fi
 
 # Keep=2: the read-only archive stays and is named; the three older ones go, each named.
 run here --quiet "$(arg "$proj/Alpha")" >/dev/null 2>"$work/err"; check "keep 2: exit 0" 0 $?

@@ -60,10 +60,4 @@ bool KeyExists(HKEY root, const std::wstring& key) {
   return RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, handle.out()) == ERROR_SUCCESS;
 }
 
-ApartmentThread::ApartmentThread() {
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("no apartment for COM");
-}
-
-ApartmentThread::~ApartmentThread() { CoUninitialize(); }
-
 }  // namespace fernstow::test

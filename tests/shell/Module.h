@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "ComPtr.h"
 #include "ModuleLife.h"
+#include "platform/win32/ComApartment.h"
+#include "platform/win32/ComPtr.h"
 #include "platform/win32/Owned.h"
 
 namespace fernstow::test {
@@ -32,16 +33,9 @@ DWORD RunProgram(const std::wstring& commandLine, HANDLE output = nullptr);
 std::optional<std::wstring> RegistryText(HKEY root, const std::wstring& key, const std::wstring& name = L"");
 bool KeyExists(HKEY root, const std::wstring& key);
 
-// Initialises COM in a single-threaded apartment for the life of the object, as on a shell thread.
-class ApartmentThread {
- public:
-  ApartmentThread();
-  ~ApartmentThread();
-  ApartmentThread(const ApartmentThread&) = delete;
-  ApartmentThread& operator=(const ApartmentThread&) = delete;
-};
-
-using menuhost::ComPtr;
+// COM in a single-threaded apartment for the life of the object, as on a shell thread.
+using ApartmentThread = platform::ComApartment;
+using platform::ComPtr;
 using menuhost::LetMessagesThroughUntil;
 using menuhost::LetWindowsFinish;
 using menuhost::ModuleCanUnloadNow;

@@ -1,6 +1,6 @@
 #pragma once
 // A COM interface pointer, released when its owner goes.
-namespace fernstow::menuhost {
+namespace platform {
 
 template <typename T>
 class ComPtr {
@@ -24,4 +24,4 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-}  // namespace fernstow::menuhost
+}  // namespace platform
