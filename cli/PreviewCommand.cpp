@@ -50,8 +50,8 @@ void TellWhatKeepLetsGo(const std::vector<std::string>& folders) {
   const auto target = CommandTarget(kBackupHere, folders, BuildMenu(folders, Cfg, TodayText()), Cfg);
   if (!target) return;
   try {
-    for (const std::string& path : ArchivesKeepLetsGo(target->zipFile, Cfg.Keep))
-      if (!StaysReadOnly(path)) Tell(en::WouldMoveToTrash(Cfg.Keep, path));  // Tell shows control characters
+    for (const std::string& path : PlanKeep(target->zipFile, Cfg.Keep).toTrash)
+      Tell(en::WouldMoveToTrash(Cfg.Keep, path));  // Tell shows control characters
   } catch (const platform::SystemError&) {
     // A folder that cannot be listed has no archives to let go; the backup would say why it cannot write there.
   }

@@ -1,6 +1,7 @@
 #include "KeepNewest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ArchiveNaming.h"
 #include "GitRepository.h"
@@ -10,6 +11,7 @@
 #include "text/PathText.h"
 
 namespace fernstow {
+namespace {
 
 std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep) {
   if (keep <= 0) return {};
@@ -28,24 +30,31 @@ std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep
   return paths;
 }
 
+// A read-only archive says "keep this" to a program that lets files go, though the trash would take it.
 bool StaysReadOnly(const std::string& path) {
   const auto info = platform::LookUp(path);
   return info && (info->attributes & platform::attr::kReadOnly);
 }
 
+}  // namespace
+
+KeepPlan PlanKeep(const std::string& archive, int keep) {
+  KeepPlan plan;
+  for (std::string& path : ArchivesKeepLetsGo(archive, keep))
+    (StaysReadOnly(path) ? plan.readOnly : plan.toTrash).push_back(std::move(path));
+  return plan;
+}
+
 void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes) {
-  std::vector<std::string> old;
+  KeepPlan plan;
   try {
-    old = ArchivesKeepLetsGo(archive, keep);
+    plan = PlanKeep(archive, keep);
   } catch (const platform::SystemError& error) {
     notes.push_back({NoteKind::CouldNotTrash, WithoutTrailingSeparator(FolderPart(archive)), error.what()});
     return;
   }
-  for (const std::string& path : old) {
-    if (StaysReadOnly(path)) {
-      notes.push_back({NoteKind::KeptReadOnly, path});
-      continue;
-    }
+  for (const std::string& path : plan.readOnly) notes.push_back({NoteKind::KeptReadOnly, path});
+  for (const std::string& path : plan.toTrash) {
     try {
       platform::MoveToTrash(path);
       notes.push_back({NoteKind::MovedToTrash, path});
