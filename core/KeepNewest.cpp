@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ArchiveNaming.h"
+#include "BackupJob.h"
 #include "GitRepository.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
@@ -36,6 +37,17 @@ bool StaysReadOnly(const std::string& path) {
   return info && (info->attributes & platform::attr::kReadOnly);
 }
 
+// Moves one archive to the trash, noted as moved or, with the reason, as kept.
+void MoveToTrash(const std::string& path, std::vector<JobNote>& notes) {
+  try {
+    platform::MoveToTrash(path);
+    notes.push_back({NoteKind::MovedToTrash, path});
+  } catch (const platform::SystemError& error) {
+    // Gone meanwhile, such as by another backup keeping the same archives: nothing was kept.
+    if (error.Kind() != platform::ErrorKind::Missing) notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+  }
+}
+
 }  // namespace
 
 KeepPlan PlanKeep(const std::string& archive, int keep) {
@@ -45,7 +57,7 @@ KeepPlan PlanKeep(const std::string& archive, int keep) {
   return plan;
 }
 
-void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes) {
+void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes, Breather& breather) {
   KeepPlan plan;
   try {
     plan = PlanKeep(archive, keep);
@@ -54,14 +66,16 @@ void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& note
     return;
   }
   for (const std::string& path : plan.readOnly) notes.push_back({NoteKind::KeptReadOnly, path});
-  for (const std::string& path : plan.toTrash) {
+  for (auto path = plan.toTrash.begin(); path != plan.toTrash.end(); ++path) {
+    // Each move is its own step, a copy across devices a long one: a stop is heard between them.
+    // The archive is complete by now and stays; what went stays gone, the rest stays where it is.
     try {
-      platform::MoveToTrash(path);
-      notes.push_back({NoteKind::MovedToTrash, path});
-    } catch (const platform::SystemError& error) {
-      // Gone meanwhile, such as by another backup keeping the same archives: nothing was kept.
-      if (error.Kind() != platform::ErrorKind::Missing) notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+      breather.Now();
+    } catch (const JobCancelled&) {
+      for (; path != plan.toTrash.end(); ++path) notes.push_back({NoteKind::KeptStopped, *path});
+      return;
     }
+    MoveToTrash(*path, notes);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Breather.h"
 #include "JobNote.h"
 
 namespace fernstow {
@@ -19,7 +20,8 @@ struct KeepPlan {
 KeepPlan PlanKeep(const std::string& archive, int keep);
 
 // Carries out the plan for `archive` (just made), each archive noted in `notes`: moved to the
-// trash, kept as read-only, or kept because the trash could not take it.
-void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes);
+// trash, kept as read-only, kept because the trash could not take it, or kept because the job was
+// stopped: `breather` is asked before each move, and a stop leaves the archive just made.
+void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes, Breather& breather);
 
 }  // namespace fernstow
