@@ -35,8 +35,8 @@ void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::
 }
 
 void PrintSkipped(const BackupJob& job) {
-  for (const JobNote& note : job.Notes()) Tell(Describe(note, Language::English));
-  for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped, Language::English));
+  for (const JobNote& note : job.Notes()) TellLine(Describe(note, Language::English));
+  for (const Skipped& skipped : job.SkippedItems()) TellLine(Describe(skipped, Language::English));
 }
 
 // Runs the job of a backup item of the context menu, with the names the menu would show now.

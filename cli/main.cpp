@@ -14,9 +14,11 @@ namespace fernstow::cli {
 void Tell(const std::string& message) {
   std::size_t start = 0;
   for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
-    std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start, end - start)).c_str());
-  std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start)).c_str());
+    TellLine(message.substr(start, end - start));
+  TellLine(message.substr(start));
 }
+
+void TellLine(const std::string& line) { std::fprintf(stderr, "fernstow: %s\n", Printable(line).c_str()); }
 
 int BadUsage(const std::string& why) {
   Tell(why);
