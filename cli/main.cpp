@@ -71,8 +71,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     Tell(error.what());
   }
-  // Output that did not arrive (a full disk, a closed pipe) is a failure like any other.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  // Output that did not arrive (a full disk, a closed pipe) is a failure like any other; but a
+  // write that the interrupt cut short, waiting on a pipe or a terminal, is part of the stop,
+  // which the command has told.
+  const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (lost && status != kInterrupted) {
     Tell(fernstow::en::kOutputLost);
     if (status == kSuccess || status == kSkipped) status = kFailure;
   }
