@@ -35,8 +35,8 @@ void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::
 }
 
 void PrintSkipped(const BackupJob& job) {
-  for (const JobNote& note : job.Notes()) Tell(Describe(note, Language::English));
-  for (const Skipped& skipped : job.SkippedItems()) Tell(Describe(skipped, Language::English));
+  for (const JobNote& note : job.Notes()) TellLine(Describe(note, Language::English));
+  for (const Skipped& skipped : job.SkippedItems()) TellLine(Describe(skipped, Language::English));
 }
 
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
@@ -62,6 +62,10 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   JobCarrier carrier;
   if (!quiet) {
     carrier.addItem = [&](const std::string& name) {
+      // A write waits for as long as a pipe that nobody reads stays full: a stop asked for is heard
+      // before it, and once a write has failed (the stop cut it short) no more are tried.
+      if (platform::Interrupted()) throw JobCancelled();
+      if (std::ferror(stdout)) return;
       line.Clear();  // the name goes on a line of its own; the progress line comes back below it
       std::printf("%s\n", Printable(name).c_str());
       std::fflush(stdout);

@@ -18,6 +18,9 @@ enum ExitStatus {
 
 // Tells the user on stderr, a line for each line of `message`, its control characters escaped.
 void Tell(const std::string& message);
+// Tells the user on stderr in one line, its line breaks escaped with the other control characters:
+// a line about one file, whose name may hold any.
+void TellLine(const std::string& line);
 // Tells why the arguments are wrong, then the usage; returns kBadUsage.
 int BadUsage(const std::string& why);
 

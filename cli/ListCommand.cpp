@@ -19,11 +19,11 @@ int BadEntries(const TZipArc& arc) {
 // Why a listing may not be the whole truth, for stderr.
 void WarnIfDamaged(const TZipArc& arc, const std::string& path) {
   if (arc.FoundByScan()) {
-    Tell(en::FoundByScanning(path));
+    TellLine(en::FoundByScanning(path));
     return;
   }
-  if (arc.DirectoryDamaged()) Tell(en::DirectoryDamaged(path));
-  if (const int bad = BadEntries(arc)) Tell(en::EntriesWithoutHeader(path, bad));
+  if (arc.DirectoryDamaged()) TellLine(en::DirectoryDamaged(path));
+  if (const int bad = BadEntries(arc)) TellLine(en::EntriesWithoutHeader(path, bad));
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ int ListCommand(const std::vector<std::string>& args) {
   TZipArc arc;
   arc.LoadFromStream(std::make_unique<TFileStream>(args[0], platform::OpenMode::Read));
   if (!arc.IsZipFile()) {
-    Tell(en::NotAnArchive(args[0]));
+    TellLine(en::NotAnArchive(args[0]));
     return kNotAnArchive;
   }
   const TZipArcEntries& entries = arc.Entries();

@@ -50,8 +50,8 @@ void TellWhatKeepLetsGo(const std::vector<std::string>& folders) {
   const auto target = CommandTarget(kBackupHere, folders, BuildMenu(folders, Cfg, TodayText()), Cfg);
   if (!target) return;
   try {
-    for (const std::string& path : ArchivesKeepLetsGo(target->zipFile, Cfg.Keep))
-      if (!StaysReadOnly(path)) Tell(en::WouldMoveToTrash(Cfg.Keep, path));  // Tell shows control characters
+    for (const std::string& path : PlanKeep(target->zipFile, Cfg.Keep).toTrash)
+      TellLine(en::WouldMoveToTrash(Cfg.Keep, path));
   } catch (const platform::SystemError&) {
     // A folder that cannot be listed has no archives to let go; the backup would say why it cannot write there.
   }
@@ -98,7 +98,7 @@ int PreviewCommand(const std::vector<std::string>& args) {
   }
   std::fflush(stdout);
   TellWhatKeepLetsGo(parsed->folders);
-  for (const Skipped& skipped : selection.skipped) Tell(Describe(skipped, Language::English));
+  for (const Skipped& skipped : selection.skipped) TellLine(Describe(skipped, Language::English));
   return selection.skipped.empty() ? kSuccess : kSkipped;
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -10,7 +9,6 @@
 #include "settings/Settings.h"
 #include "text/PathText.h"
 #include "text/Printable.h"
-#include "text/WholeNumber.h"
 
 namespace fernstow::cli {
 namespace {
@@ -63,11 +61,8 @@ std::string Assign(TCfg& cfg, const std::string& assignment) {
   }
   for (const auto& count : kCountKeys) {
     if (LowerAscii(count.name) != key) continue;
-    const std::string digits = TrimControls(value);
-    const auto number = ReadWholeNumber(digits);
-    // Decimal digits alone: the file's reader also takes "$10" and "0x10", but nobody counts so.
-    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }) || !number)
-      return en::NotACountValue(value, count.name);
+    const auto number = ReadCount(value);
+    if (!number) return en::NotACountValue(value, count.name);
     cfg.*count.field = *number;
     return "";
   }

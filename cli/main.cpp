@@ -14,9 +14,11 @@ namespace fernstow::cli {
 void Tell(const std::string& message) {
   std::size_t start = 0;
   for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
-    std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start, end - start)).c_str());
-  std::fprintf(stderr, "fernstow: %s\n", Printable(message.substr(start)).c_str());
+    TellLine(message.substr(start, end - start));
+  TellLine(message.substr(start));
 }
+
+void TellLine(const std::string& line) { std::fprintf(stderr, "fernstow: %s\n", Printable(line).c_str()); }
 
 int BadUsage(const std::string& why) {
   Tell(why);
@@ -69,8 +71,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     Tell(error.what());
   }
-  // Output that did not arrive (a full disk, a closed pipe) is a failure like any other.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  // Output that did not arrive (a full disk, a closed pipe) is a failure like any other; but a
+  // write that the interrupt cut short, waiting on a pipe or a terminal, is part of the stop,
+  // which the command has told.
+  const bool lost = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (lost && status != kInterrupted) {
     Tell(fernstow::en::kOutputLost);
     if (status == kSuccess || status == kSkipped) status = kFailure;
   }

@@ -263,7 +263,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
     throw;
   }
   Finish(arc, pending, breather);
-  KeepNewest(written_, cfg_.Keep, notes_);
+  KeepNewest(written_, cfg_.Keep, notes_, breather);
   return JobOutcome::Written;
 }
 

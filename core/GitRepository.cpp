@@ -158,11 +158,7 @@ bool IsSymbolicLink(const std::string& path) {
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
   try {
-    auto file = platform::OpenToRead(path);
-    if (!file) return std::nullopt;
-    std::string text(file->Size(), '\0');
-    text.resize(file->Read(text.data(), text.size()));
-    return text;
+    return platform::ReadWholeFile(path);
   } catch (const platform::SystemError&) {
     return std::nullopt;  // unreadable: its rules cannot apply, and the file is reported as it is stored
   }

@@ -17,6 +17,9 @@ std::string Describe(const JobNote& note, Language language) {
     case NoteKind::MovedToTrash: what = korean ? ko::kNoteMovedToTrash : en::kNoteMovedToTrash; break;
     case NoteKind::KeptReadOnly: what = korean ? ko::kNoteKeptReadOnly : en::kNoteKeptReadOnly; break;
     case NoteKind::CouldNotTrash: what = korean ? ko::kNoteCouldNotTrash : en::kNoteCouldNotTrash; break;
+    case NoteKind::KeptStopped:
+      what = korean ? ko::kNoteKeptStopped : en::kNoteKeptStopped;
+      break;
   }
   return std::string(what) + ": " + note.path + (note.why.empty() ? "" : " (" + note.why + ")");
 }

@@ -13,6 +13,7 @@ enum class NoteKind {
   MovedToTrash,           // an older archive of the project went to the trash, to keep the newest
   KeptReadOnly,           // an older archive stayed: it is read-only
   CouldNotTrash,          // an older archive stayed: the trash could not take it
+  KeptStopped,            // an older archive stayed: the backup was stopped before it went
 };
 
 struct JobNote {

@@ -1,8 +1,10 @@
 #include "KeepNewest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ArchiveNaming.h"
+#include "BackupJob.h"
 #include "GitRepository.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
@@ -10,6 +12,7 @@
 #include "text/PathText.h"
 
 namespace fernstow {
+namespace {
 
 std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep) {
   if (keep <= 0) return {};
@@ -28,31 +31,51 @@ std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep
   return paths;
 }
 
+// A read-only archive says "keep this" to a program that lets files go, though the trash would take it.
 bool StaysReadOnly(const std::string& path) {
   const auto info = platform::LookUp(path);
   return info && (info->attributes & platform::attr::kReadOnly);
 }
 
-void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes) {
-  std::vector<std::string> old;
+// Moves one archive to the trash, noted as moved or, with the reason, as kept.
+void MoveToTrash(const std::string& path, std::vector<JobNote>& notes) {
   try {
-    old = ArchivesKeepLetsGo(archive, keep);
+    platform::MoveToTrash(path);
+    notes.push_back({NoteKind::MovedToTrash, path});
+  } catch (const platform::SystemError& error) {
+    // Gone meanwhile, such as by another backup keeping the same archives: nothing was kept.
+    if (error.Kind() != platform::ErrorKind::Missing) notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+  }
+}
+
+}  // namespace
+
+KeepPlan PlanKeep(const std::string& archive, int keep) {
+  KeepPlan plan;
+  for (std::string& path : ArchivesKeepLetsGo(archive, keep))
+    (StaysReadOnly(path) ? plan.readOnly : plan.toTrash).push_back(std::move(path));
+  return plan;
+}
+
+void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes, Breather& breather) {
+  KeepPlan plan;
+  try {
+    plan = PlanKeep(archive, keep);
   } catch (const platform::SystemError& error) {
     notes.push_back({NoteKind::CouldNotTrash, WithoutTrailingSeparator(FolderPart(archive)), error.what()});
     return;
   }
-  for (const std::string& path : old) {
-    if (StaysReadOnly(path)) {
-      notes.push_back({NoteKind::KeptReadOnly, path});
-      continue;
-    }
+  for (const std::string& path : plan.readOnly) notes.push_back({NoteKind::KeptReadOnly, path});
+  for (auto path = plan.toTrash.begin(); path != plan.toTrash.end(); ++path) {
+    // Each move is its own step, a copy across devices a long one: a stop is heard between them.
+    // The archive is complete by now and stays; what went stays gone, the rest stays where it is.
     try {
-      platform::MoveToTrash(path);
-      notes.push_back({NoteKind::MovedToTrash, path});
-    } catch (const platform::SystemError& error) {
-      // Gone meanwhile, such as by another backup keeping the same archives: nothing was kept.
-      if (error.Kind() != platform::ErrorKind::Missing) notes.push_back({NoteKind::CouldNotTrash, path, error.what()});
+      breather.Now();
+    } catch (const JobCancelled&) {
+      for (; path != plan.toTrash.end(); ++path) notes.push_back({NoteKind::KeptStopped, *path});
+      return;
     }
+    MoveToTrash(*path, notes);
   }
 }
 

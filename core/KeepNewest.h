@@ -4,21 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "Breather.h"
 #include "JobNote.h"
 
 namespace fernstow {
 
-// The archives of `archive`'s project in its folder that keeping the newest `keep` lets go once
-// `archive` is there, full paths, oldest first; none for `keep` 0. Throws platform::SystemError
-// when the folder cannot be listed.
-std::vector<std::string> ArchivesKeepLetsGo(const std::string& archive, int keep);
+// What keeping the newest `keep` of `archive`'s project in its folder does once `archive` is
+// there: the older archives, full paths, oldest first; none for `keep` 0.
+struct KeepPlan {
+  std::vector<std::string> toTrash;
+  std::vector<std::string> readOnly;  // older all the same, but they stay: read-only says "keep this"
+};
 
-// Whether an archive that keeping lets go stays all the same: a read-only one says "keep this" to
-// a program that lets files go, though the trash would take it.
-bool StaysReadOnly(const std::string& path);
+// Throws platform::SystemError when the folder cannot be listed.
+KeepPlan PlanKeep(const std::string& archive, int keep);
 
-// Moves those of `archive` (just made) to the trash, each noted in `notes`: moved, kept as
-// read-only, or kept because the trash could not take it.
-void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes);
+// Carries out the plan for `archive` (just made), each archive noted in `notes`: moved to the
+// trash, kept as read-only, kept because the trash could not take it, or kept because the job was
+// stopped: `breather` is asked before each move, and a stop leaves the archive just made.
+void KeepNewest(const std::string& archive, int keep, std::vector<JobNote>& notes, Breather& breather);
 
 }  // namespace fernstow

@@ -138,6 +138,7 @@ inline constexpr char kNoteMovedToTrash[] = "moved to the trash, to keep the new
 inline constexpr char kNoteKeptReadOnly[] = "kept, though older than those kept: it is read-only";
 inline constexpr char kNoteCouldNotTrash[] = "kept, though older than those kept: the trash could not take it";
 inline constexpr char kRecycleBinWouldDelete[] = "the Recycle Bin cannot hold it and would have deleted it outright";
+inline constexpr char kNoteKeptStopped[] = "kept, though older than those kept: the backup was stopped first";
 inline std::string WouldMoveToTrash(int keep, const std::string& path) {
   return "keeping the newest " + std::to_string(keep) + ", the backup would move to the trash: " + path;
 }

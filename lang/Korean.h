@@ -171,6 +171,7 @@ inline constexpr char kNoteTookNextName[] = "그 이름이 이미 있어 다음 
 inline constexpr char kNoteMovedToTrash[] = "최근 백업만 남기려고 휴지통으로 옮겼습니다";
 inline constexpr char kNoteKeptReadOnly[] = "읽기 전용이라 남겨 두었습니다";
 inline constexpr char kNoteCouldNotTrash[] = "휴지통으로 옮기지 못해 남겨 두었습니다";
+inline constexpr char kNoteKeptStopped[] = "옮기기 전에 백업을 멈추어 남겨 두었습니다";
 inline std::string NeverTried(std::size_t count) { return std::to_string(count) + "개 파일은 시도하지 못했습니다"; }
 
 // The folder browser's title.

@@ -73,6 +73,9 @@ class File {
 
 // The file at `path` opened for reading; nullopt when it or a folder on its way is not there.
 std::optional<File> OpenToRead(const std::string& path);
+// The bytes of the file at `path`, whole; nullopt as for OpenToRead. A file that is there but
+// cannot be read throws, never taken for a missing one.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // A new file named `prefix`, eight hexadecimal digits of its own, and `suffix`, made so that no
 // other opener can have it; `path` receives its name. `mode` is CreateNew or CreateLocked.

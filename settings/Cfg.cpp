@@ -1,5 +1,10 @@
 #include "Cfg.h"
 
+#include <algorithm>
+
+#include "text/PathText.h"
+#include "text/WholeNumber.h"
+
 namespace fernstow {
 
 const std::array<FlagKey, 23> kFlagKeys = {{
@@ -38,6 +43,12 @@ const std::array<TextKey, 4> kTextKeys = {{
 const std::array<CountKey, 1> kCountKeys = {{
     {"Keep", &TCfg::Keep, 0},
 }};
+
+std::optional<int> ReadCount(std::string_view text) {
+  const std::string digits = TrimControls(text);
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  return ReadWholeNumber(digits);  // nullopt past the largest number
+}
 
 TCfg DefaultCfg() {
   TCfg cfg;

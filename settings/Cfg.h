@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace fernstow {
 
@@ -42,6 +44,11 @@ struct CountKey {
 extern const std::array<FlagKey, 23> kFlagKeys;
 extern const std::array<TextKey, 4> kTextKeys;
 extern const std::array<CountKey, 1> kCountKeys;
+
+// A count as typed or written by hand: decimal digits alone, blanks and control characters around
+// them aside, up to the largest 32-bit number. Anything else, a sign or "0x10" too, gives nullopt,
+// and the key keeps its default.
+std::optional<int> ReadCount(std::string_view text);
 
 // The settings as they stand with no settings file.
 TCfg DefaultCfg();

@@ -70,10 +70,9 @@ TCfg ReadSettings(const IniFile& ini, std::vector<FlagNotANumber>* notNumbers) {
   for (const auto& key : kTextKeys) cfg.*key.field = ReadText(ini.Get(kSettingsSection, key.name));
   for (const auto& key : kCountKeys) {
     const std::string text = ini.Get(kSettingsSection, key.name).value_or("");
-    const auto number = ReadWholeNumber(text);
-    const bool valid = number && *number >= 0;
-    cfg.*key.field = valid ? *number : key.byDefault;
-    if (!valid && !text.empty() && notNumbers) notNumbers->push_back({key.name, text, key.byDefault, true});
+    const auto count = ReadCount(text);
+    cfg.*key.field = count.value_or(key.byDefault);
+    if (!count && !text.empty() && notNumbers) notNumbers->push_back({key.name, text, key.byDefault, true});
   }
   return cfg;
 }

@@ -17,7 +17,6 @@
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
-#include "text/WholeNumber.h"
 
 namespace fernstow::ui {
 namespace {
@@ -334,7 +333,7 @@ bool TFormSetup::BitBtn1Click() {
   for (std::size_t i = 0; i < kTextKeys.size(); ++i)
     cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(WindowText(texts_[i])));
   // The box takes digits alone; an empty one keeps every archive.
-  cfg.Keep = std::max(0, ReadWholeNumber(platform::Narrow(WindowText(keep_))).value_or(0));
+  cfg.Keep = ReadCount(platform::Narrow(WindowText(keep_))).value_or(DefaultCfg().Keep);
   return SaveSettings(cfg);
 }
 

@@ -132,6 +132,21 @@ if [ -z "$runner" ]; then
     "Gamma Gamma_20250101.zip Gamma_${today}.zip Gamma_20991231.zip" "$(listing "$links")"
 fi
 
+# A project named with a line break: a line about one of its archives stays one line, the break
+# escaped. Windows names hold no line break.
+if [ -z "$runner" ]; then
+  broken=$work/broken && name=$'two\nlines' && mkdir -p "$broken/$name"
+  echo two >"$broken/$name/t.txt" && echo old >"$broken/${name}_20250101.zip"
+  run settings Keep=1 >/dev/null
+  run preview "$broken/$name" >/dev/null 2>"$work/err"
+  check "a line break in the name: preview says it in one line" \
+    "fernstow: keeping the newest 1, the backup would move to the trash: $broken/two\x0Alines_20250101.zip" "$(cat "$work/err")"
+  run here --quiet "$broken/$name" >/dev/null 2>"$work/err"
+  check "a line break in the name: the backup says it in one line" \
+    "fernstow: moved to the trash, to keep the newest archives: $broken/two\x0Alines_20250101.zip" "$(cat "$work/err")"
+  rm -f "$trash/files/${name}_20250101.zip" "$trash/info/${name}_20250101.zip.trashinfo"
+fi
+
 # A second file system: its own top-level trash, Path= relative to its top.
 if [ -n "$runner" ]; then
   :  # Wine's Recycle Bin is the home trash alone

@@ -34,4 +34,30 @@ for round in 1 2 3; do
 done
 set +m
 
+# A pipe that nobody reads as stdout: the names fill it, and Ctrl-C comes while the command waits
+# on a write. The stop is heard all the same and told in its one line; output cut short by the
+# stop is part of it, no failure of its own.
+mkdir -p "$tree/Many"
+for i in $(seq 1 1500); do : >"$tree/Many/a_file_named_at_length_to_fill_the_pipe_the_sooner_$i.txt"; done
+mkfifo "$work/pipe"
+exec 3<>"$work/pipe"  # held open, never read
+set -m
+"$fernstow" here Many >"$work/pipe" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 2000); do
+  case "$(cat /proc/$pid/wchan 2>/dev/null)" in *pipe_write) break ;; esac
+  sleep 0.01
+done
+check "a pipe nobody reads: the command waits on it" pipe_write "$(sed 's/.*\(pipe_write\)$/\1/' /proc/$pid/wchan)"
+kill -INT $pid
+# A command that never hears the stop would wait on the pipe for ever: it is ended after a while.
+for _ in $(seq 1 1000); do kill -0 $pid 2>/dev/null || break; sleep 0.02; done
+kill -0 $pid 2>/dev/null && kill -KILL $pid
+wait $pid; check "a pipe nobody reads: status 130" 130 $?
+set +m
+exec 3>&-
+check "a pipe nobody reads: one line says the backup was stopped" "fernstow: Stopped before the backup was complete" \
+  "$(cat "$work/err")"
+check "a pipe nobody reads: no archive, no temporary file" "" "$(compgen -G "Many_$today*"; compgen -G ".fernstow-*")"
+
 finish stopped

@@ -442,6 +442,37 @@ TEST(BackupJob, AStoppedJobLeavesNothing) {
   EXPECT_EQ(FolderContents(t.Path()), (std::vector<std::string>{"A"}));
 }
 
+// Stopped once Keep has moved the oldest of many older archives to the trash, the job ends there
+// and still made its backup: the new archive stays whole under its name, the one moved stays
+// moved, and every other stays where it was, each noted.
+TEST(BackupJob, AStopWhileKeepMovesArchivesLeavesTheNewOneAndTheRest) {
+  TempFolder t;
+  test::ScopedEnv data{"XDG_DATA_HOME", t.Path("data")};  // a home trash of the test's own
+  t.Write("A/a.txt", "a");
+  std::vector<std::string> older;
+  for (int day = 10; day <= 28; ++day) older.push_back(t.Write("A_202501" + std::to_string(day) + ".zip", "older"));
+  TCfg cfg = TestCfg();
+  cfg.Keep = 1;
+  BackupJob job;
+  job.SetJob(t.Path("A_20261212.zip"), t.Path(), {t.Path("A")}, cfg);
+  JobCarrier carrier;
+  carrier.breathe = [&](const JobProgress&) {
+    if (!platform::LookUp(older[0])) throw JobCancelled();
+  };
+  EXPECT_EQ(job.Run(carrier), JobOutcome::Written);
+  EXPECT_EQ(job.Written(), t.Path("A_20261212.zip"));
+  EXPECT_TRUE(Read(job.Written()).entries.contains("A/a.txt"));
+  ASSERT_EQ(job.Notes().size(), older.size());
+  EXPECT_EQ(job.Notes()[0].kind, NoteKind::MovedToTrash);
+  EXPECT_EQ(job.Notes()[0].path, older[0]);
+  EXPECT_FALSE(platform::LookUp(older[0]));
+  for (std::size_t i = 1; i < older.size(); ++i) {
+    EXPECT_EQ(job.Notes()[i].kind, NoteKind::KeptStopped) << older[i];
+    EXPECT_EQ(job.Notes()[i].path, older[i]);
+    EXPECT_EQ(test::ReadFile(older[i]), "older");
+  }
+}
+
 // Text that deflate shrinks severalfold, so that compressing it takes a while and reports often.
 std::string SourceText(std::size_t size) {
   static const char* const kWords[] = {"int ", "return ", "static ", "const ", "void ", "entry ", "(", ") ", ";\n"};

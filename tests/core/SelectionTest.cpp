@@ -137,20 +137,6 @@ TEST(Selection, OnlyAGitFolderMakesARepositoryAndNoIgnoreFileIsReadThroughALink)
   EXPECT_EQ(found.stored.contains("p/linked/x.c"), linked);
 }
 
-TEST(Selection, WithoutTheSettingOnlyFernstowIgnoreFilesFromTheSelectedFolderDownApply) {
-  Home home;
-  TempFolder root;
-  MakeRepository(root, "repo", "*.a\n");
-  root.Write("repo/.fernstowignore", "*.b\n");
-  root.Write("repo/p/.gitignore", "*.c\n");
-  root.Write("repo/p/.fernstowignore", "*.d\n# a comment\n\n");
-  for (const char* file : {"x.a", "x.b", "x.c", "x.d", "q/x.d"}) root.Write(std::string("repo/p/") + file);
-  const Found found = SelectIn(root, {"repo/p"}, NoRules(false));
-  EXPECT_EQ(found.stored, (std::set<std::string>{"repo/p/.gitignore", "repo/p/.fernstowignore", "repo/p/x.a",
-                                                 "repo/p/x.b", "repo/p/x.c", "repo/p/q/"}));
-  EXPECT_EQ(found.leftOut.size(), 2u);
-}
-
 TEST(Selection, AWorktreeSharesItsMainRepositorysExcludes) {
   Home home;
   TempFolder root;
@@ -167,18 +153,54 @@ TEST(Selection, AWorktreeSharesItsMainRepositorysExcludes) {
   EXPECT_EQ(found.leftOut.at("wt/a.shared"), root.Path("main/.git/info/exclude") + ":1:*.shared");
 }
 
-// A selected folder that the walk of another selected folder would leave out is walked on its
-// own: selecting it says it is wanted.
-TEST(Selection, ASelectedFolderInsideAnIgnoredOneIsStillBackedUp) {
-  Home home;
-  TempFolder root;
-  root.Write("p/.gitignore", "build/\n");
-  root.Write("p/a.c");
-  root.Write("p/build/x/wanted.c");
-  root.Write("p/build/unwanted.c");
-  const Found found = SelectIn(root, {"p", "p/build/x"}, NoRules(true));
-  EXPECT_EQ(found.stored, (std::set<std::string>{"p/.gitignore", "p/a.c", "p/build/x/wanted.c"}));
-  EXPECT_TRUE(found.leftOut.empty()) << "build/ is not wholly left out";
+// What a selection stores from a tree of ignore files, and how much it leaves out. Without the
+// setting only .fernstowignore files from the selected folder down apply. A selected folder that
+// the walk of another selected folder would leave out is walked on its own: selecting it says it
+// is wanted.
+TEST(Selection, IgnoreFilesApplyAsTheSettingAndTheSelectionSay) {
+  struct Case {
+    const char* what;
+    const char* repository;  // where a repository is made, with its exclude file; none for ""
+    const char* exclude;
+    std::vector<std::pair<std::string, std::string>> files;  // path, contents
+    std::vector<std::string> folders;
+    bool gitIgnore;
+    std::set<std::string> stored;
+    std::size_t leftOut;
+  } const cases[] = {
+      {"without the setting",
+       "repo",
+       "*.a\n",
+       {{"repo/.fernstowignore", "*.b\n"},
+        {"repo/p/.gitignore", "*.c\n"},
+        {"repo/p/.fernstowignore", "*.d\n# a comment\n\n"},
+        {"repo/p/x.a", ""},
+        {"repo/p/x.b", ""},
+        {"repo/p/x.c", ""},
+        {"repo/p/x.d", ""},
+        {"repo/p/q/x.d", ""}},
+       {"repo/p"},
+       false,
+       {"repo/p/.gitignore", "repo/p/.fernstowignore", "repo/p/x.a", "repo/p/x.b", "repo/p/x.c", "repo/p/q/"},
+       2},
+      {"a selected folder inside an ignored one",
+       "",
+       "",
+       {{"p/.gitignore", "build/\n"}, {"p/a.c", ""}, {"p/build/x/wanted.c", ""}, {"p/build/unwanted.c", ""}},
+       {"p", "p/build/x"},
+       true,
+       {"p/.gitignore", "p/a.c", "p/build/x/wanted.c"},
+       0},  // build/ is not wholly left out
+  };
+  for (const Case& c : cases) {
+    Home home;
+    TempFolder root;
+    if (*c.repository) MakeRepository(root, c.repository, c.exclude);
+    for (const auto& [path, contents] : c.files) root.Write(path, contents);
+    const Found found = SelectIn(root, c.folders, NoRules(c.gitIgnore));
+    EXPECT_EQ(found.stored, c.stored) << c.what;
+    EXPECT_EQ(found.leftOut.size(), c.leftOut) << c.what;
+  }
 }
 
 TEST(Selection, TheSettingsOwnRulesSayWhichWordOrRow) {

@@ -32,6 +32,19 @@ TEST(File, ReadsWritesSeeksAndResizes) {
   EXPECT_THROW(file.Write("x", 1), SystemError);  // opened for reading only
 }
 
+// A whole file, NULs and all; nothing for a missing file or folder; a folder is there but is no
+// file to read, and says so.
+TEST(File, ReadWholeFileReadsEveryByteOrNothingForAMissingFile) {
+  TempFolder folder;
+  const std::string bytes = std::string("a\0b\r\n", 5) + std::string(100000, 'x');
+  EXPECT_EQ(ReadWholeFile(folder.Write("whole.bin", bytes)), bytes);
+  EXPECT_EQ(ReadWholeFile(folder.Write("empty.txt", "")), "");
+  EXPECT_EQ(ReadWholeFile(folder.Path("missing.txt")), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(folder.Path("missing/x.txt")), std::nullopt);
+  folder.MakeFolder("folder");
+  EXPECT_THROW(ReadWholeFile(folder.Path("folder")), SystemError);
+}
+
 TEST(File, FailuresCarryTheSystemsMessage) {
   TempFolder folder;
   try {

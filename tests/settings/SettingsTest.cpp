@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "text/PathText.h"
@@ -259,8 +260,8 @@ TEST(Settings, KeepReadsWholeNumbersOfZeroOrMoreAndNamesTheRest) {
     std::string text;
     int keep;
     bool named;
-  } const cases[] = {{"", 0, false},  {"5", 5, false},  {"0", 0, false}, {" 12", 12, false},
-                     {"-1", 0, true}, {"abc", 0, true}, {"3x", 0, true}};
+  } const cases[] = {{"", 0, false},   {"5", 5, false}, {"0", 0, false},   {" 12", 12, false}, {"-1", 0, true},
+                     {"abc", 0, true}, {"3x", 0, true}, {"0x10", 0, true}, {"+2", 0, true}};
   for (const Case& c : cases) {
     TempFolder folder;
     std::vector<FlagNotANumber> found;
@@ -271,6 +272,15 @@ TEST(Settings, KeepReadsWholeNumbersOfZeroOrMoreAndNamesTheRest) {
       EXPECT_TRUE(found[0].key == "Keep" && found[0].text == c.text && found[0].inForce == 0 && found[0].count);
     }
   }
+}
+
+// One rule for a count wherever it comes from: the settings file, the command line, the Options page.
+TEST(Settings, ACountIsDecimalDigitsAloneOfZeroOrMore) {
+  const std::pair<std::string, int> counts[] = {{"0", 0},     {"5", 5},   {" 12", 12},
+                                                {"7\t\r", 7}, {"007", 7}, {"2147483647", 2147483647}};
+  for (const auto& [text, count] : counts) EXPECT_EQ(ReadCount(text), count) << '"' << text << '"';
+  for (const std::string text : {"", " ", "-1", "-0", "+3", "0x10", "$10", "1.5", "3x", "1 2", "abc", "2147483648"})
+    EXPECT_EQ(ReadCount(text), std::nullopt) << '"' << text << '"';
 }
 
 // Savers on several threads, each holding its own lock, stand for several processes at once:
