@@ -33,6 +33,8 @@ inline constexpr char kCannotReadCurrentFolder[] = "Cannot read the current fold
 inline std::string NotARegularFile(const std::string& path) { return Quoted(path) + " is not a regular file"; }
 inline std::string NoLongerALink(const std::string& path) { return Quoted(path) + " is no longer a link"; }
 inline std::string SystemErrorNumber(unsigned long code) { return "system error " + std::to_string(code); }
+// A failed call of the system's cryptography, named as the library calls it.
+inline std::string CryptographyFailed(const std::string& call) { return "The system's cryptography failed in " + call; }
 inline constexpr char kInvalidUtf8[] = "invalid UTF-8 text";
 inline constexpr char kInvalidUtf16[] = "invalid UTF-16 text";
 
