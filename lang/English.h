@@ -101,6 +101,9 @@ inline constexpr char kNoLocalHeaderBack[] = "it has no local header";
 inline constexpr char kLocalHeaderDiffers[] = "its local header differs from its central record";
 inline constexpr char kUnknownMethodBack[] = "its data is neither stored nor deflated";
 inline constexpr char kDataNotInflated[] = "its data is damaged or does not end where its size says";
+inline constexpr char kEncryptedNoPassword[] = "it is encrypted, and no password was given to read it";
+inline constexpr char kPasswordRefused[] = "it is encrypted with another password";
+inline constexpr char kCodeDiffers[] = "its encrypted data is damaged: its authentication code differs";
 inline std::string SizeReadBack(std::uint64_t read, std::uint64_t written) {
   return "it holds " + std::to_string(read) + " bytes, not " + std::to_string(written);
 }

@@ -155,5 +155,27 @@ TEST_F(VerifiedBackup, WithVerifyOffTheArchiveIsNotReadBack) {
   EXPECT_EQ(job_.Written(), zip_) << "not read back, the damaged archive takes its name";
 }
 
+// An encrypted backup reads back with its password, its files encrypted ahead on the workers or
+// at their turn; one damaged in an encrypted entry never takes its name.
+TEST_F(VerifiedBackup, AnEncryptedArchiveReadsBackWithItsPasswordAndItsDamageIsFound) {
+  job_.Password = platform::Secret(std::string("a password"));
+  for (const unsigned threads : {2u, 0u}) {
+    SCOPED_TRACE(threads);
+    job_.CompressThreads = threads;
+    EXPECT_EQ(Run(true, nullptr), "");
+    TZipArc arc;
+    arc.LoadFromStream(std::make_unique<TFileStream>(zip_, platform::OpenMode::Read));
+    for (const char* name : {"Alpha/src/a.txt", "Alpha/empty.txt"})
+      EXPECT_EQ(arc.Entries()[arc.Entries().IndexOf(name)].CentralRecord.Method, 99) << name;
+    arc.Close();
+    std::filesystem::remove(test::FsPath(zip_));
+  }
+  const std::string failure = Run(true, [](const std::string& path, platform::File& archive) {
+    Damage(path, archive, "Alpha/src/a.txt", false);
+  });
+  EXPECT_NE(failure.find("\"Alpha/src/a.txt\" does not read back as written"), std::string::npos) << failure;
+  EXPECT_EQ(job_.Written(), "");
+}
+
 }  // namespace
 }  // namespace fernstow
