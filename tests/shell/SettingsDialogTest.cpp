@@ -475,7 +475,8 @@ std::vector<std::string> FormsOf(const std::string& utf8) {
 
 // The control that has the keyboard on the dialog's thread.
 HWND FocusOf(HWND window) {
-  GUITHREADINFO info{sizeof info};
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
   GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
   return info.hwndFocus;
 }
