@@ -131,7 +131,7 @@ void BackupJob::AddAll(TZipArc& arc, const Selection& selection, Breather& breat
   const auto ahead = [&files](std::size_t i) { return files.IsLink(i) ? std::string() : files.Path(i); };
   CompressAhead::WhileReading hook;
   if (WhileReading) hook = [this, &files](std::size_t i) { WhileReading(files.Path(i)); };
-  CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads, hook);
+  CompressAhead compressor(files.Size(), ahead, ZlibLevel(arc.CompressionType()), CompressThreads, hook, Password);
   const std::size_t nameStart = NameStart(folders_);
   arc.Utf8Names = !NamesFitAnsi(files, selection.emptyFolders, nameStart);
   const auto addFolder = [&](const FileList::Folder& folder) {
@@ -170,7 +170,8 @@ void BackupJob::Verify(TZipArc& arc, PendingArchive& pending, Breather& breather
   if (!cfg_.Verify) return;
   breather.Now();  // a stop asked for while the last files were written comes before a long read
   try {
-    VerifyArchive(pending.Path(), arc.Entries(), std::thread::hardware_concurrency(), [&breather] { breather.Tick(); });
+    VerifyArchive(pending.Path(), arc.Entries(), std::thread::hardware_concurrency(), [&breather] { breather.Tick(); },
+                  Password);
   } catch (const JobCancelled&) {
     throw;
   } catch (const Error& failure) {
@@ -244,6 +245,7 @@ JobOutcome BackupJob::Run(const JobCarrier& carrier) {
   TZipArc arc;
   arc.ReplaceSameName = false;  // a new archive: every file is an entry of its own
   StartArchive(arc, pending);
+  arc.SetPassword(Password);
   Report(arc, carrier, breather);
   if (!arc.IsZipFile()) throw JobError(en::NewArchiveUnreadable(zipFile_));
   try {

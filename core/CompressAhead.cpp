@@ -1,5 +1,6 @@
 #include "CompressAhead.h"
 
+#include "zip/AesEntry.h"
 #include "zip/SourceFile.h"
 
 namespace fernstow {
@@ -16,11 +17,13 @@ struct GivenUp : std::exception {};
 
 }  // namespace
 
-CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading)
+CompressAhead::CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading,
+                             const platform::Secret& password)
     : count_(count),
       pathOf_(std::move(pathOf)),
       whileReading_(std::move(whileReading)),
       level_(level),
+      password_(PasswordKey(password)),
       mostFiles_(kFilesAheadPerWorker * workers),
       mostBytes_(kBytesAheadPerWorker * workers),
       workers_(workers, [this](unsigned) { Work(); }) {}
@@ -39,10 +42,13 @@ bool CompressAhead::MayStart() const {
 
 void CompressAhead::Work() {
   std::optional<Deflater> deflater;
+  std::optional<platform::HmacSha1> password;
   try {
     deflater.emplace();
+    password = password_;
   } catch (const std::exception&) {
-    // Without a deflater of its own the worker leaves each file it comes to for its turn.
+    // Without a deflater and a password of its own the worker leaves each file it comes to for its turn.
+    deflater.reset();
   }
   for (;;) {
     std::size_t index = 0;
@@ -52,7 +58,7 @@ void CompressAhead::Work() {
       if (stop_ || next_ >= count_) return;
       index = next_++;
     }
-    std::optional<TPreparedData> data = deflater ? Prepare(index, *deflater) : std::nullopt;
+    std::optional<TPreparedData> data = deflater ? Prepare(index, *deflater, password) : std::nullopt;
     {
       std::lock_guard lock(mutex_);
       if (data) bytesAhead_ += data->bytes.size();
@@ -78,7 +84,8 @@ std::optional<TPreparedData> CompressAhead::Take(std::size_t index, const Busy& 
 
 // A file that cannot be read now, or whose path cannot be made, is left to its turn, where reading it again either works or
 // raises the error at the place the job would meet it without reading ahead.
-std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater& deflater) const {
+std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater& deflater,
+                                                    std::optional<platform::HmacSha1>& password) const {
   try {
     const std::string path = pathOf_(index);
     if (path.empty()) return std::nullopt;
@@ -97,6 +104,10 @@ std::optional<TPreparedData> CompressAhead::Prepare(std::size_t index, Deflater&
       if (stop_) throw GivenUp();
     });
     data.changed = file.ChangedWhileRead(data.result.read);
+    if (password) {
+      data.bytes = AesSealer(*password).Whole(KeptOutput(data.result, data.bytes));
+      data.sealed = true;
+    }
     return data;
   } catch (const std::exception&) {
     return std::nullopt;

@@ -18,6 +18,8 @@
 #include "zip/Deflater.h"
 #include "zip/PreparedData.h"
 #include "zip/WorkerThreads.h"
+#include "platform/Crypto.h"
+#include "platform/Secret.h"
 
 namespace fernstow {
 
@@ -32,7 +34,10 @@ class CompressAhead {
 
   // Files 0 to count - 1, at zlib's `level`; with no workers every file is left to its turn, and
   // so is a file whose path is empty. Workers that the system cannot start are done without.
-  CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading = {});
+  // With a password each file's data is also encrypted with it, on the worker, which derives the
+  // file's keys there: that costs about as much per file as compressing a small one.
+  CompressAhead(std::size_t count, PathOf pathOf, int level, unsigned workers, WhileReading whileReading = {},
+                const platform::Secret& password = {});
   // Gives up the files not taken, also those being compressed, and waits only for the workers to
   // see that: a few milliseconds.
   ~CompressAhead();
@@ -45,13 +50,15 @@ class CompressAhead {
 
  private:
   void Work();
-  std::optional<TPreparedData> Prepare(std::size_t index, Deflater& deflater) const;
+  std::optional<TPreparedData> Prepare(std::size_t index, Deflater& deflater,
+                                       std::optional<platform::HmacSha1>& password) const;
   bool MayStart() const;
 
   const std::size_t count_;
   const PathOf pathOf_;
   const WhileReading whileReading_;
   const int level_;
+  const std::optional<platform::HmacSha1> password_;  // each worker derives keys with its own copy
   const std::size_t mostFiles_;    // files started and not yet taken, at most
   const std::uint64_t mostBytes_;  // prepared bytes held before a worker waits
   std::mutex mutex_;

@@ -33,6 +33,8 @@ inline constexpr char kCannotReadCurrentFolder[] = "Cannot read the current fold
 inline std::string NotARegularFile(const std::string& path) { return Quoted(path) + " is not a regular file"; }
 inline std::string NoLongerALink(const std::string& path) { return Quoted(path) + " is no longer a link"; }
 inline std::string SystemErrorNumber(unsigned long code) { return "system error " + std::to_string(code); }
+// A failed call of the system's cryptography, named as the library calls it.
+inline std::string CryptographyFailed(const std::string& call) { return "The system's cryptography failed in " + call; }
 inline constexpr char kInvalidUtf8[] = "invalid UTF-8 text";
 inline constexpr char kInvalidUtf16[] = "invalid UTF-16 text";
 
@@ -93,6 +95,9 @@ inline constexpr char kNoLocalHeaderBack[] = "it has no local header";
 inline constexpr char kLocalHeaderDiffers[] = "its local header differs from its central record";
 inline constexpr char kUnknownMethodBack[] = "its data is neither stored nor deflated";
 inline constexpr char kDataNotInflated[] = "its data is damaged or does not end where its size says";
+inline constexpr char kEncryptedNoPassword[] = "it is encrypted, and no password was given to read it";
+inline constexpr char kPasswordRefused[] = "it is encrypted with another password";
+inline constexpr char kCodeDiffers[] = "its encrypted data is damaged: its authentication code differs";
 inline std::string SizeReadBack(std::uint64_t read, std::uint64_t written) {
   return "it holds " + std::to_string(read) + " bytes, not " + std::to_string(written);
 }

@@ -13,6 +13,9 @@ namespace fernstow {
 class AesCtr {
  public:
   explicit AesCtr(std::span<const std::uint8_t, 32> key);
+  AesCtr(AesCtr&&) noexcept = default;
+  AesCtr& operator=(AesCtr&&) noexcept = default;
+  ~AesCtr();  // wipes the keystream left
   // Encrypts (or decrypts: the same) `size` bytes in place, going on where the last call ended.
   void Apply(std::uint8_t* data, std::size_t size);
 

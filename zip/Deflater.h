@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "BusyWait.h"
 #include "Stream.h"
@@ -20,6 +21,12 @@ struct DeflateResult {
   std::uint64_t read = 0;     // uncompressed bytes
   std::uint64_t written = 0;  // raw deflate bytes
 };
+
+// The deflate output `output` of a whole input that stands for its data: none when the input
+// turned out empty, which is stored.
+inline std::string_view KeptOutput(const DeflateResult& r, std::string_view output) {
+  return output.substr(0, r.read == 0 ? 0 : r.written);
+}
 
 // Takes each piece of raw deflate output; `last` is set on the final piece, which may be empty,
 // and `sofar` then holds the entry's whole result.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,8 @@
 #include "PreparedData.h"
 #include "Records.h"
 #include "Stream.h"
+#include "platform/Crypto.h"
+#include "platform/Secret.h"
 
 namespace fernstow {
 
@@ -40,13 +43,21 @@ class EntryWriter {
   // Threads that deflate one large stream together; with fewer than two every stream is deflated
   // as one, on the caller's thread.
   void SetThreads(unsigned threads) { threads_ = threads; }
+  // With a password, every entry of a file is encrypted with it (AES-256), those of folders and
+  // links aside; an empty one encrypts none.
+  void SetPassword(const platform::Secret& password);
+  // The password, as an HMAC-SHA1 keyed with it, while entries are encrypted.
+  const std::optional<platform::HmacSha1>& Password() const { return password_; }
 
  private:
   DataSizes WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,
                      int level, const OnCompressed& progress, const Busy& busy);
+  DataSizes WritePrepared(TStream& out, std::uint64_t offset, TLocalFile& local, const TPreparedData& data,
+                          const OnCompressed& progress);
 
   std::unique_ptr<Deflater> deflater_;  // made at the first compressed entry, then reused
   unsigned threads_ = std::thread::hardware_concurrency();
+  std::optional<platform::HmacSha1> password_;
 };
 
 }  // namespace fernstow

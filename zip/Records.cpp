@@ -92,6 +92,16 @@ std::uint64_t ReadU64(std::string_view bytes, std::size_t at) { return ReadNumbe
 void AppendU16(std::string& bytes, std::uint16_t value) { bytes += AppendedNumber(value); }
 void AppendU64(std::string& bytes, std::uint64_t value) { bytes += AppendedNumber(value); }
 
+std::optional<ExtraPlace> FindExtraField(std::string_view extra, std::uint16_t id) {
+  for (std::size_t at = 0; at + kExtraHeaderSize <= extra.size();) {
+    const std::size_t size = kExtraHeaderSize + ReadU16(extra, at + 2);
+    if (at + size > extra.size()) return std::nullopt;
+    if (ReadU16(extra, at) == id) return ExtraPlace{at, size};
+    at += size;
+  }
+  return std::nullopt;
+}
+
 TLocalFile LocalFromBytes(std::string_view fixed) { return FromBytes<TLocalFile>(fixed); }
 TCentralDirectoryFile CentralFromBytes(std::string_view fixed) { return FromBytes<TCentralDirectoryFile>(fixed); }
 TEndRecord EndFromBytes(std::string_view fixed) { return FromBytes<TEndRecord>(fixed); }

@@ -3,6 +3,7 @@
 // and the ZIP64 end record and its locator.
 // All numbers are little-endian on disk.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,14 @@ std::uint64_t ReadU64(std::string_view bytes, std::size_t at);
 // `value` in little-endian order behind `bytes`.
 void AppendU16(std::string& bytes, std::uint16_t value);
 void AppendU64(std::string& bytes, std::uint64_t value);
+
+// Where one field of an extra field lies, its 4-byte header included.
+struct ExtraPlace {
+  std::size_t at = 0, size = 0;
+};
+// The field with header `id` in `extra`; nullopt when there is none or the fields are cut short.
+std::optional<ExtraPlace> FindExtraField(std::string_view extra, std::uint16_t id);
+inline constexpr std::size_t kExtraHeaderSize = 4;
 
 // The fixed part of each record from its bytes (which must be long enough), and back.
 TLocalFile LocalFromBytes(std::string_view fixed);

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include <zlib.h>
 
+#include "AesEntry.h"
 #include "Inflater.h"
 #include "WorkerThreads.h"
 #include "Zip64.h"
@@ -56,10 +58,11 @@ bool Agrees(const TLocalFile& local, const TCentralDirectoryFile& c, const WideV
 class EntryChecker {
  public:
   // `step` is called before each entry, each piece read and each piece inflated.
-  EntryChecker(const std::string& path, Busy step)
+  EntryChecker(const std::string& path, Busy step, const platform::Secret& password)
       : file_(path, platform::OpenMode::Read),
         buffer_(std::make_unique<unsigned char[]>(kPiece)),
-        step_(std::move(step)) {}
+        step_(std::move(step)),
+        password_(PasswordKey(password)) {}
 
   void Check(const TZipArcEntriesEntry& entry) {
     step_();
@@ -71,12 +74,16 @@ class EntryChecker {
     held_ = file_.Read(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, record)));
     const TLocalFile local = LocalHeader(entry, wide.offset);
     if (!Agrees(local, c, wide)) Fail(entry, en::kLocalHeaderDiffers);
-    if (c.Method != kStored && c.Method != kDeflated) Fail(entry, en::kUnknownMethodBack);
+    const bool encrypted = c.Method == kAesMethod;
+    if (encrypted && AesFieldOf(local.Extra) != AesFieldOf(c.Extra)) Fail(entry, en::kLocalHeaderDiffers);
+    const std::optional<std::uint16_t> method = encrypted ? AesMethodOf(c.Extra) : c.Method;
+    if (method != kStored && method != kDeflated) Fail(entry, en::kUnknownMethodBack);
     const std::uint64_t dataStart = wide.offset + kLocalFixedSize + local.NameLength + local.ExtraLength;
-    if (c.Method == kStored ? !ReadStored(dataStart, wide.compressed) : !Inflate(dataStart, wide.compressed))
-      Fail(entry, en::kDataNotInflated);
+    const Data data{entry, dataStart, wide.compressed, encrypted};
+    if (method == kStored ? !ReadStored(data) : !Inflate(data)) Fail(entry, en::kDataNotInflated);
     if (length_ != wide.uncompressed) Fail(entry, en::SizeReadBack(length_, wide.uncompressed));
-    if (crc_ != c.Crc32) Fail(entry, en::CrcReadBack(crc_, c.Crc32));
+    // Encrypted entries record no CRC: their code checked the data.
+    if (!encrypted && crc_ != c.Crc32) Fail(entry, en::CrcReadBack(crc_, c.Crc32));
   }
 
  private:
@@ -117,9 +124,68 @@ class EntryChecker {
     return true;
   }
 
-  bool ReadStored(std::uint64_t at, std::uint64_t size) {
+  // Where an entry's data lies, and whether it is encrypted.
+  struct Data {
+    const TZipArcEntriesEntry& entry;
+    std::uint64_t at = 0, size = 0;
+    bool encrypted = false;
+  };
+  using Sink = std::function<bool(unsigned char* data, std::size_t size, bool last)>;
+
+  // Feeds the entry's data to `take` a piece at a time; encrypted data decrypted, once the
+  // password is found to fit it, and its code checked at its end.
+  bool Feed(const Data& data, const Sink& take) {
+    if (!data.encrypted) return Pieces(data.at, data.size, take);
+    if (!password_) Fail(data.entry, en::kEncryptedNoPassword);
+    if (data.size < kAesOverhead) return false;
+    Decrypting decrypting(data, *password_, take);
+    return Pieces(data.at, data.size, [&](unsigned char* piece, std::size_t got, bool) {
+      return decrypting.Take(piece, got);
+    });
+  }
+
+  // Splits encrypted data into its header, ciphertext and code as its pieces come.
+  class Decrypting {
+   public:
+    Decrypting(const Data& data, platform::HmacSha1& password, const Sink& take)
+        : data_(data), password_(password), take_(take), cipherEnd_(data.size - kAesCodeSize) {}
+
+    bool Take(unsigned char* piece, std::size_t got) {
+      std::size_t i = 0;
+      while (i < got && seen_ < kAesHeaderSize) header_[seen_++] = piece[i++];
+      if (seen_ == kAesHeaderSize && !cipher_) Start();
+      const auto text = static_cast<std::size_t>(std::min<std::uint64_t>(got - i, cipherEnd_ - std::min(seen_, cipherEnd_)));
+      if (text > 0) {
+        cipher_->Decrypt(piece + i, text);
+        seen_ += text;
+        if (!take_(piece + i, text, seen_ == cipherEnd_)) return false;
+        i += text;
+      }
+      while (i < got) code_[seen_++ - cipherEnd_] = piece[i++];
+      if (seen_ == data_.size && cipher_->Code() != code_) Fail(data_.entry, en::kCodeDiffers);
+      return true;
+    }
+
+   private:
+    void Start() {
+      cipher_.emplace(password_, std::span(header_).first<kAesSaltSize>());
+      if (!std::equal(cipher_->Verifier().begin(), cipher_->Verifier().end(), header_.begin() + kAesSaltSize))
+        Fail(data_.entry, en::kPasswordRefused);
+    }
+
+    const Data& data_;
+    platform::HmacSha1& password_;
+    const Sink& take_;
+    const std::uint64_t cipherEnd_;
+    std::uint64_t seen_ = 0;
+    std::array<std::uint8_t, kAesHeaderSize> header_{};
+    std::array<std::uint8_t, kAesCodeSize> code_{};
+    std::optional<AesCipher> cipher_;
+  };
+
+  bool ReadStored(const Data& data) {
     crc_ = 0, length_ = 0;
-    return Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool) {
+    return Feed(data, [this](const unsigned char* data, std::size_t got, bool) {
       crc_ = static_cast<std::uint32_t>(crc32(crc_, data, static_cast<uInt>(got)));  // zlib's, as the inflater's
       length_ += got;
       return true;
@@ -127,9 +193,9 @@ class EntryChecker {
   }
 
   // The deflate stream must end with the entry's last byte, not before and not after.
-  bool Inflate(std::uint64_t at, std::uint64_t size) {
+  bool Inflate(const Data& data) {
     inflater_.Start();
-    const bool whole = Pieces(at, size, [this](const unsigned char* data, std::size_t got, bool last) {
+    const bool whole = Feed(data, [this](const unsigned char* data, std::size_t got, bool last) {
       return !inflater_.Ended() && inflater_.Take(data, got, step_) &&
              (!inflater_.Ended() || (last && inflater_.Unused() == 0));
     });
@@ -142,6 +208,7 @@ class EntryChecker {
   std::unique_ptr<unsigned char[]> buffer_;
   const Busy step_;
   std::size_t held_ = 0, used_ = 0;  // bytes read ahead into the buffer, and those taken
+  std::optional<platform::HmacSha1> password_;
   std::uint32_t crc_ = 0;
   std::uint64_t length_ = 0;
 };
@@ -200,7 +267,8 @@ struct GivenUp {};
 
 }  // namespace
 
-void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads, const Busy& busy) {
+void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, unsigned threads, const Busy& busy,
+                   const platform::Secret& password) {
   // The largest first, so that no thread is left with a long entry while the others are done.
   std::vector<std::pair<std::uint64_t, int>> order;  // each entry's compressed size and index
   order.reserve(static_cast<std::size_t>(written.Count()));
@@ -211,7 +279,7 @@ void VerifyArchive(const std::string& path, const TZipArc::TEntries& written, un
   const auto work = [&](const Busy& step) {
     try {
       if (checks.TakeDirectory()) CheckDirectory(path, written, step), checks.Done();
-      EntryChecker checker(path, step);
+      EntryChecker checker(path, step, password);
       while (const auto place = checks.Next()) checker.Check(written[order[*place].second]), checks.Done();
     } catch (...) {  // handed to the caller's thread, which throws the first
       checks.Fail(std::current_exception());

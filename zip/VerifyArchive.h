@@ -8,6 +8,7 @@
 
 #include "BusyWait.h"
 #include "ZipArc.h"
+#include "platform/Secret.h"
 
 namespace fernstow {
 
@@ -15,8 +16,10 @@ namespace fernstow {
 // does not read back; SystemError when the file cannot be read. The entries are checked on
 // `threads` threads, the caller's among them, each with its own handle on the file. `busy` is
 // called on the caller's thread at every piece it reads and while it waits for the others; what
-// it throws stops them all and is raised.
+// it throws stops them all and is raised. Encrypted entries are read with `password`: the
+// verifier, the code of their ciphertext and their data inflated; without it they fail.
 void VerifyArchive(const std::string& path, const TZipArc::TEntries& written,
-                   unsigned threads = std::thread::hardware_concurrency(), const Busy& busy = {});
+                   unsigned threads = std::thread::hardware_concurrency(), const Busy& busy = {},
+                   const platform::Secret& password = {});
 
 }  // namespace fernstow

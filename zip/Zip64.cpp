@@ -11,22 +11,9 @@ namespace fernstow {
 namespace {
 
 constexpr std::uint16_t kZip64FieldId = 0x0001;
-constexpr std::size_t kFieldHeader = 4;
+constexpr std::size_t kFieldHeader = kExtraHeaderSize;
 
-struct FieldPlace {
-  std::size_t at = 0, size = 0;  // the whole field, its header included
-};
-
-// Where the ZIP64 field lies in `extra`; nullopt when there is none or the fields are cut short.
-std::optional<FieldPlace> FindZip64Field(std::string_view extra) {
-  for (std::size_t at = 0; at + kFieldHeader <= extra.size();) {
-    const std::size_t size = kFieldHeader + ReadU16(extra, at + 2);
-    if (at + size > extra.size()) return std::nullopt;
-    if (ReadU16(extra, at) == kZip64FieldId) return FieldPlace{at, size};
-    at += size;
-  }
-  return std::nullopt;
-}
+std::optional<ExtraPlace> FindZip64Field(std::string_view extra) { return FindExtraField(extra, kZip64FieldId); }
 
 std::string Zip64Field(const std::string& values) {
   std::string field;

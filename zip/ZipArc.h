@@ -159,6 +159,10 @@ class TZipArc {
   // Threads that deflate one large file together, one per core unless set; with fewer than two
   // every file is one deflate stream, as smaller files always are.
   void SetDeflateThreads(unsigned threads) { writer_.SetThreads(threads); }
+  // Entries of files added from now on are encrypted with the password (WinZip's AES-256, AE-2);
+  // those of folders and links are not, and names and sizes stay readable. An empty password
+  // encrypts none.
+  void SetPassword(const platform::Secret& password) { writer_.SetPassword(password); }
 
   // The time given to folder entries: now, unless a test fixes it.
   std::function<platform::DateTime()> FolderTime = platform::Now;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "AesEntry.h"
 #include "DosTime.h"
 #include "Zip64.h"
 #include "ZipArc.h"
@@ -66,6 +67,7 @@ TCentralDirectoryFile CentralRecordFor(const TLocalFile& local, const DataSizes&
   r.NameLength = local.NameLength;
   r.ExternalAttributes = attr;
   r.FileName = local.FileName;
+  r.Extra = AesFieldOf(local.Extra);  // the central record repeats how the data is encrypted
   SetWide(r, {sizes.uncompressed, sizes.compressed, offset});
   return r;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Bytes as hex pairs separated by spaces, for readable expectations on records, and back.
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace fernstow::test {
 
@@ -19,5 +22,9 @@ inline std::string Bytes(const std::string& hex) {
     bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
   return bytes;
 }
+
+// The same bytes as the unsigned octets cryptography takes, and back.
+inline std::vector<std::uint8_t> Octets(const std::string& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string Chars(std::span<const std::uint8_t> octets) { return {octets.begin(), octets.end()}; }
 
 }  // namespace fernstow::test

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "support/TempFolder.h"
+#include "lang/English.h"
 #include "zip/Zip64.h"
 
 namespace fernstow {
@@ -37,7 +38,10 @@ class Written {
     arc_.Entries().AddStream(name, 0x20, data, kDate);
   }
   // The entry's first byte of data, and of its name in its local header.
-  std::uint64_t DataOf(int index) const { return NameOf(index) + arc_.Entries()[index].CentralRecord.NameLength; }
+  std::uint64_t DataOf(int index) const {
+    const TZipArcEntriesEntry entry = arc_.Entries()[index];
+    return NameOf(index) + entry.CentralRecord.NameLength + entry.LocalRecord.ExtraLength;
+  }
   std::uint64_t NameOf(int index) const { return Wide(arc_.Entries()[index].CentralRecord).offset + kLocalFixedSize; }
   // The entry's name in the central directory.
   std::uint64_t CentralNameOf(int index) const {
@@ -52,16 +56,20 @@ class Written {
     file.seekp(static_cast<std::streamoff>(at));
     file.put(byte);
   }
-  void Verify(unsigned threads = 2, const Busy& busy = {}) const { VerifyArchive(path_, arc_.Entries(), threads, busy); }
+  void Verify(unsigned threads = 2, const Busy& busy = {}, const platform::Secret& password = {}) const {
+    VerifyArchive(path_, arc_.Entries(), threads, busy, password);
+  }
 
   TZipArc arc_;
   std::string path_;
 };
 
-// The message of the error that verifying raises; empty when it passes.
-std::string Failure(const Written& written) {
+// The message of the error that verifying raises; empty when it passes. With a password, on one
+// thread, so that the first entry in the order fails first.
+std::string Failure(const Written& written, const platform::Secret* password = nullptr) {
   try {
-    written.Verify();
+    if (password) written.Verify(1, {}, *password);
+    else written.Verify();
   } catch (const EZipError& error) {
     return error.what();
   }
@@ -129,6 +137,50 @@ TEST(VerifyArchive, AByteChangedWhereAnEntryLivesIsFoundAndTheEntryNamed) {
     Fill(written);
     written.Flip(c.at(written));
     const std::string failure = Failure(written);
+    EXPECT_NE(failure.find(c.message), std::string::npos) << c.where << ": " << failure;
+  }
+}
+
+// Encrypted entries read back with their password alone: a missing or wrong one fails, and so does
+// a byte changed in the salt, the ciphertext, the code, or the local header's encryption field.
+TEST(VerifyArchive, EncryptedEntriesReadBackWithTheirPasswordAndTheirDamageIsFound) {
+  const platform::Secret password(std::string("pass wörd"));
+  const platform::Secret other(std::string("pass word")), none;
+  const auto fill = [&](Written& written) {
+    written.arc_.SetPassword(password);
+    Fill(written);
+    ASSERT_EQ(written.arc_.Entries()[2].CentralRecord.Method, 99);
+  };
+  {
+    TempFolder folder;
+    Written written(folder);
+    fill(written);
+    for (const unsigned threads : {0u, 1u, 2u}) EXPECT_NO_THROW(written.Verify(threads, {}, password)) << threads;
+  }
+  const std::string a = "\"p/src/a.txt\" does not read back as written: ";
+  const struct {
+    const char* where;
+    const platform::Secret* password;
+    std::uint64_t (*at)(const Written&);  // the byte changed, if any
+    std::string message;
+  } cases[] = {
+      {"no password", nullptr, nullptr, a + en::kEncryptedNoPassword},
+      {"another password", &other, nullptr, a + en::kPasswordRefused},
+      {"the verifier", &password, [](const Written& w) { return w.DataOf(2) + 17; }, a + en::kPasswordRefused},
+      {"the salt", &password, [](const Written& w) { return w.DataOf(2) + 3; }, a},
+      {"the ciphertext", &password, [](const Written& w) { return w.DataOf(2) + 40; }, a},
+      {"the code", &password,
+       [](const Written& w) { return w.DataOf(2) + Wide(w.arc_.Entries()[2].CentralRecord).compressed - 1; },
+       a + en::kCodeDiffers},
+      {"the method in the local encryption field", &password, [](const Written& w) { return w.DataOf(2) - 2; },
+       a + en::kLocalHeaderDiffers},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    Written written(folder);
+    fill(written);
+    if (c.at) written.Flip(c.at(written));
+    const std::string failure = Failure(written, c.password ? c.password : &none);
     EXPECT_NE(failure.find(c.message), std::string::npos) << c.where << ": " << failure;
   }
 }
