@@ -2,13 +2,15 @@
 // OpenSSL's one-call PKCS5_PBKDF2_HMAC, and the counter mode's throughput with AES through EVP
 // (as platform::Aes256 does) against the older AES_encrypt, one block at a time.
 //     build/linux/bench/crypto_bench [derivations]
+// Times are the thread's processor time, which other work on the cores disturbs less than wall time.
 // AES_encrypt is deprecated in OpenSSL 3; it is here only to be measured against.
 #define OPENSSL_SUPPRESS_DEPRECATED
 
 #include <openssl/aes.h>
 #include <openssl/evp.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,16 +21,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double ProcessorSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 template <typename Run>
 void Time(const char* name, int times, double unit, const char* unit_name, Run run) {
   run();  // warm
-  const auto start = Clock::now();
+  const double start = ProcessorSeconds();
   for (int i = 0; i < times; ++i) run();
-  std::printf("%-48s %10.3f %s\n", name, SecondsSince(start) / times * unit, unit_name);
+  std::printf("%-48s %10.3f %s\n", name, (ProcessorSeconds() - start) / times * unit, unit_name);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ HmacSha1::HmacSha1(std::span<const std::uint8_t> key) : state_(std::make_unique<
 HmacSha1::HmacSha1(const HmacSha1& other) : state_(std::make_unique<State>(*other.state_)) {}
 
 HmacSha1& HmacSha1::operator=(const HmacSha1& other) {
-  if (this != &other) *state_ = *other.state_;
+  if (this != &other) state_ = std::make_unique<State>(*other.state_);
   return *this;
 }
 

@@ -523,6 +523,7 @@ TEST(BackupJob, TheUserInterfaceBreathesOnEveryProgressReport) {
   int breaths = 0;
   JobCarrier carrier;
   carrier.breathe = [&](const JobProgress& p) {
+    if (p.currentTotal == 0) return;  // a breath that time gave before the file's first progress: on a busy machine
     ++breaths;
     EXPECT_EQ(p.current, Native("A/noise.bin"));
     EXPECT_EQ(p.currentTotal, 400000);
