@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 fernstow = os.path.abspath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="fernstow-password-")
@@ -77,6 +78,22 @@ def on_terminal(args, answers):
     return shown.decode(errors="replace"), status, seen
 
 
+def judged(what, archive, password):
+    """7-Zip restores the project with the password, and refuses the archive without it."""
+    out = os.path.join(work, "out")
+    shutil.rmtree(out, ignore_errors=True)
+    restored = subprocess.run(["7z", "x", f"-p{password}", f"-o{out}", archive], capture_output=True)
+    check(f"{what}: 7z x with the password", 0, restored.returncode)
+    with open(os.path.join(out, "Alpha", "a.txt")) as f:
+        check(f"{what}: restored", "the project's text\n", f.read())
+    wrong = subprocess.run(["7z", "t", "-pwrong", archive], capture_output=True)
+    check(f"{what}: 7z t with a wrong password fails", 2, wrong.returncode)
+    with zipfile.ZipFile(archive) as z:
+        files = [i for i in z.infolist() if not i.is_dir()]
+        check(f"{what}: every file's entry is AES-encrypted", [(1, 99)] * len(files),
+              [(i.flag_bits & 1, i.compress_type) for i in files])
+
+
 # A password file only its owner may read or write is taken, its first line without the break;
 # one that others may read or write is refused, as is one that is not there.
 for mode, taken in [(0o600, True), (0o400, True), (0o644, False), (0o640, False), (0o604, False), (0o620, False)]:
@@ -90,6 +107,7 @@ for mode, taken in [(0o600, True), (0o400, True), (0o644, False), (0o640, False)
         check(f"mode {mode:o}: exit 0", 0, done.returncode)
         check(f"mode {mode:o}: the summary says encrypted", True, done.stderr.rstrip().endswith(", encrypted (AES-256)"))
         check(f"mode {mode:o}: one archive", 1, len(archives(proj)))
+        judged(f"mode {mode:o}", os.path.join(proj, archives(proj)[0]), PASSWORD)
     else:
         check(f"mode {mode:o}: exit 2", 2, done.returncode)
         check(f"mode {mode:o}: said", f'fernstow: "{secret}" may be read or written by others than its owner: '
@@ -130,6 +148,8 @@ for answers, status, said in [([PASSWORD, PASSWORD + "x"], 2, "fernstow: the two
     check(f"{what}: no echo", False, PASSWORD in shown)
     check(f"{what}: not in the command line or the environment", False, PASSWORD.encode() in seen)
     check(f"{what}: archives", 1 if status == 0 else 0, len(archives(proj)))
+    if status == 0:
+        judged(what, os.path.join(proj, archives(proj)[0]), PASSWORD)
 
 # Nothing the user has keeps the password: not the settings folder, where the settings live.
 for root, _, files in os.walk(os.path.join(work, "config")):
