@@ -36,9 +36,10 @@ class EchoOff {
     termios quiet = before_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     quiet.c_lflag |= ICANON;
-    if (::tcsetattr(fd_, TCSAFLUSH, &quiet) != 0) ThrowLastError(fernstow::en::kCannotAskPassword);
+    // Nothing typed is thrown away: an answer typed as soon as the prompt shows is kept.
+    if (::tcsetattr(fd_, TCSANOW, &quiet) != 0) ThrowLastError(fernstow::en::kCannotAskPassword);
   }
-  ~EchoOff() { ::tcsetattr(fd_, TCSAFLUSH, &before_); }
+  ~EchoOff() { ::tcsetattr(fd_, TCSANOW, &before_); }
   EchoOff(const EchoOff&) = delete;
   EchoOff& operator=(const EchoOff&) = delete;
 
@@ -92,9 +93,9 @@ Secret ReadLine(int fd, const std::string& what) {
 std::optional<Secret> AskPassword(const std::string& prompt) {
   const Descriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.get() < 0) return std::nullopt;  // no controlling terminal
-  WriteAll(tty.get(), prompt);
   Secret typed = [&] {
-    const EchoOff quiet(tty.get());
+    const EchoOff quiet(tty.get());  // before the prompt, so that no answer is echoed
+    WriteAll(tty.get(), prompt);
     return ReadLine(tty.get(), fernstow::en::kCannotAskPassword);
   }();
   WriteAll(tty.get(), "\n");  // the Enter the user typed was not echoed
