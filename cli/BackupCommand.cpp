@@ -5,6 +5,7 @@
 #include "FolderArgs.h"
 #include "ProgressLine.h"
 #include "core/ArchiveNaming.h"
+#include "core/ArchivePassword.h"
 #include "core/BackupJob.h"
 #include "core/BackupMenu.h"
 #include "lang/English.h"
@@ -12,6 +13,7 @@
 #include "text/Printable.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "platform/PasswordEntry.h"
 #include "settings/Settings.h"
 
 namespace fernstow::cli {
@@ -28,10 +30,37 @@ std::string SizeRatio(std::uint64_t archive, std::uint64_t read) {
   return text;
 }
 
-void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took) {
+void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::duration<double> took, bool encrypted) {
   const std::string summary = en::Summary(p.stored - p.links, p.links, p.entries - p.stored, en::Bytes(p.bytesRead),
                                           en::Bytes(archiveSize), SizeRatio(archiveSize, p.bytesRead), took.count());
-  std::fprintf(stderr, "%s\n", summary.c_str());
+  std::fprintf(stderr, "%s%s\n", summary.c_str(), encrypted ? en::kEncryptedSummary : "");
+}
+
+// The password of an encrypted backup: from the file named, or typed twice on the terminal. Sets
+// `why` and gives an empty one when there is none to be had.
+platform::Secret CommandPassword(const FolderArgs& parsed, std::string& why) {
+  if (const auto file = parsed.values.find("--password-file"); file != parsed.values.end()) {
+    try {
+      return platform::ReadPasswordFile(file->second);
+    } catch (const Error& error) {
+      why = error.what();
+      return {};
+    }
+  }
+  auto first = platform::AskPassword(en::kPasswordPrompt);
+  if (!first) {
+    why = en::kNoTerminalForPassword;
+    return {};
+  }
+  platform::Secret second;
+  if (!first->Empty())
+    if (auto again = platform::AskPassword(en::kPasswordAgainPrompt)) second = std::move(*again);
+  switch (CheckNewPassword(*first, second)) {
+    case NewPassword::Empty: why = en::kEmptyPassword; return {};
+    case NewPassword::Different: why = en::kPasswordsDiffer; return {};
+    case NewPassword::Fine: break;
+  }
+  return std::move(*first);
 }
 
 void PrintSkipped(const BackupJob& job) {
@@ -42,7 +71,7 @@ void PrintSkipped(const BackupJob& job) {
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
 int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::string why;
-  const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}}, why);
+  const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}, {"--encrypt"}}, why, {"--password-file"});
   if (!parsed) return BadUsage(why);
   const bool quiet = parsed->options.contains("--quiet");
   const bool loaded = LoadSettings();
@@ -57,6 +86,13 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   if (!target) return BadUsage(en::kNoArchiveName);
 
   BackupJob job;
+  if (Cfg.Encrypt || parsed->options.contains("--encrypt") || parsed->values.contains("--password-file")) {
+    job.Password = CommandPassword(*parsed, why);
+    if (job.Password.Empty()) {
+      Tell(why);
+      return kBadUsage;
+    }
+  }
   job.SetJob(target->zipFile, target->baseDir, parsed->folders, Cfg);
   ProgressLine line(!quiet && platform::ErrorIsTerminal());
   JobCarrier carrier;
@@ -96,7 +132,9 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::fflush(stdout);
   PrintSkipped(job);
   const auto archive = platform::LookUp(job.Written());
-  if (!quiet) PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start);
+  if (!quiet)
+    PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start,
+                 !job.Password.Empty());
   return job.SkippedItems().empty() ? kSuccess : kSkipped;
 }
 

@@ -19,12 +19,18 @@ std::string OptionOf(const std::string& arg, const std::vector<std::vector<std::
 }  // namespace
 
 std::optional<FolderArgs> ParseFolderArgs(const std::vector<std::string>& args,
-                                          const std::vector<std::vector<std::string>>& known, std::string& why) {
+                                          const std::vector<std::vector<std::string>>& known, std::string& why,
+                                          const std::vector<std::string>& valued) {
   FolderArgs parsed;
   bool options = true;  // until "--", after which every argument is a folder
-  for (const std::string& arg : args) {
+  for (auto each = args.begin(); each != args.end(); ++each) {
+    const std::string& arg = *each;
     const std::string option = options ? OptionOf(arg, known) : "";
     if (options && arg == "--") options = false;
+    else if (options && std::ranges::count(valued, arg) > 0) {
+      if (std::next(each) == args.end()) why = en::OptionNeedsValue(arg);
+      else parsed.values[arg] = *++each;
+    }
     else if (!option.empty()) parsed.options.insert(option);
     else if (options && arg.starts_with('-')) why = en::UnknownOption(arg);
     else if (!platform::FolderExists(arg)) why = en::NotAFolder(arg);

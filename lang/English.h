@@ -174,6 +174,8 @@ inline constexpr char kUsage[] =
     "  here [--quiet] [--] FOLDER...  back the folders up beside the first one\n"
     "  backup [--quiet] [--] FOLDER...\n"
     "                                 back the folders up into the backup folder\n"
+    "      here and backup also take --encrypt (the terminal asks for the password twice)\n"
+    "      or --password-file FILE (its first line; a file only its owner may read)\n"
     "  preview [--excluded] [--] FOLDER...\n"
     "                                 the names a backup of the folders would hold, writing nothing;\n"
     "                                 with --excluded, what it would leave out, each with its rule\n"
@@ -181,6 +183,7 @@ inline constexpr char kUsage[] =
     "  help, --help                   this text, as is COMMAND --help\n"
     "  --version                      the version\n";
 inline constexpr char kNoCommand[] = "no command given";
+inline std::string OptionNeedsValue(const std::string& option) { return option + " needs a value after it"; }
 inline constexpr char kTemporaryArchiveRule[] = "(a backup's temporary archive)";
 inline constexpr char kPreviewStopped[] = "Stopped";
 inline std::string UnknownCommand(const std::string& command) { return "unknown command " + Quoted(command); }
@@ -263,5 +266,30 @@ inline std::string Progress(std::size_t done, std::size_t toDo, const std::strin
   return std::to_string(done) + " done, " + std::to_string(toDo) + " to do  " + name + " " + std::to_string(percent) +
          "%  in " + in + ", out " + out;
 }
+
+// Encrypted archives: where the password comes from, and the summary's word for them.
+inline constexpr char kNoPasswordStore[] =
+    "a password is stored, sealed for its user, on Windows alone; here give --encrypt (the terminal asks for it) "
+    "or --password-file FILE";
+inline constexpr char kCannotSealPassword[] = "Cannot seal the password for this user";
+inline constexpr char kCannotUnsealPassword[] =
+    "Cannot unseal the stored password (it may have been stored by another user or on another machine)";
+inline constexpr char kPasswordPrompt[] = "Password for the archive: ";
+inline constexpr char kPasswordAgainPrompt[] = "The same password again: ";
+inline constexpr char kEmptyPassword[] = "the password is empty; nothing was done";
+inline constexpr char kPasswordsDiffer[] = "the two passwords differ; nothing was done";
+inline constexpr char kNoTerminalForPassword[] =
+    "encryption needs a password, and there is no terminal to ask for it on: give --password-file FILE";
+inline constexpr char kCannotAskPassword[] = "Cannot read the password from the terminal";
+inline constexpr char kPasswordInterrupted[] = "interrupted while the password was asked for";
+inline std::string PasswordFileOpen(const std::string& path) {
+  return Quoted(path) + " may be read or written by others than its owner: make it its owner's alone (chmod 600)";
+}
+inline std::string PasswordFileNotYours(const std::string& path) { return Quoted(path) + " is not your own file"; }
+inline std::string PasswordFileEmpty(const std::string& path) { return Quoted(path) + " holds no password on its first line"; }
+inline constexpr char kPasswordFileUnchecked[] =
+    "--password-file is for Linux alone: here the settings dialog stores the password";
+inline constexpr char kNoStoredPassword[] = "Encrypt is on, but no password is stored: set one in the settings dialog";
+inline constexpr char kEncryptedSummary[] = ", encrypted (AES-256)";
 
 }  // namespace fernstow::en

@@ -25,7 +25,7 @@ inline constexpr char kProductTitle[] = "Fernstow - 윈도우 탐색기용 프�
 inline constexpr char kSetupCaption[] = "Fernstow 1.2 - 프로그래머를 위한 프로젝트 백업 설정";
 inline constexpr char kExcludePage[] = "압축시 제외할 파일 지정 ";
 inline constexpr char kOptionsPage[] = " 옵션 ";
-inline constexpr const char* kFlagCaptions[23] = {
+inline constexpr const char* kFlagCaptions[24] = {
     "C++ Builder",
     "*.tds 디버깅 심볼 테이블 정보 파일",
     "*.il* 인크리멘탈 링크용 임시 파일",
@@ -49,6 +49,7 @@ inline constexpr const char* kFlagCaptions[23] = {
     "*.tmp 임시 파일",
     "백업을 마친 뒤 압축 파일을 다시 읽어 검사",
     "프로젝트의 .gitignore 파일이 무시하는 파일과 폴더는 백업에서 제외",
+    "백업 파일을 암호화 (AES-256)",
 };
 inline constexpr char kExtLabel[] = "사용자 지정 제외 확장자:";
 inline constexpr char kExtHint[] = "(temp bak 와 같이 순수 확장자만 한칸씩 띄워 기재하세요)";
@@ -68,6 +69,12 @@ inline constexpr char kGitIgnoreHint[] =
     "(각 폴더의 .gitignore와 .git/info/exclude, 전역 제외 파일을 git과 같은 규칙으로 따릅니다)";
 inline constexpr char kPasswordGroup[] = " 백업 결과물인 zip 파일에 비밀번호 설정 ";
 inline constexpr char kPasswordLabel[] = "비밀번호:";
+// The password group: the second box, the grey line while one is stored, and what keeps the
+// dialog open.
+inline constexpr char kConfirmLabel[] = "비밀번호 확인:";
+inline constexpr char kPasswordStoredHint[] = "(저장된 비밀번호가 있습니다. 비워 두면 저장된 비밀번호를 그대로 씁니다)";
+inline constexpr char kPasswordMissing[] = "백업 파일을 암호화하려면 비밀번호를 입력하세요";
+inline constexpr char kPasswordsDiffer[] = "두 비밀번호가 서로 다릅니다. 같은 비밀번호를 두 번 입력하세요";
 inline constexpr char kAboutButton[] = "프로그램 정보";
 inline constexpr char kHelpButton[] = "도움말";
 inline constexpr char kApplyButton[] = "적용";
@@ -149,6 +156,10 @@ inline std::string FilesDone(std::size_t done, std::size_t found) {
   return "전체 파일 " + std::to_string(done) + " / " + std::to_string(found);
 }
 inline constexpr char kFindingFiles[] = "파일을 찾는 중...";
+// The log's last line after an encrypted backup, and why a backup of the menu could not encrypt.
+inline constexpr char kEncryptedLog[] = "이 백업 파일은 비밀번호로 암호화되었습니다 (AES-256)";
+inline constexpr char kNoStoredPassword[] =
+    "백업 파일을 암호화하도록 설정되어 있지만 저장된 비밀번호가 없습니다. 설정의 옵션 페이지에서 비밀번호를 입력하세요";
 
 // What a backup left out or stored only in part, and why; shown before its window closes.
 inline constexpr char kSkippedItems[] = "다음 항목은 백업하지 않았거나 온전히 백업하지 못했습니다:";

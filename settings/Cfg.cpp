@@ -7,7 +7,7 @@
 
 namespace fernstow {
 
-const std::array<FlagKey, 23> kFlagKeys = {{
+const std::array<FlagKey, 24> kFlagKeys = {{
     {"CBuilder", &TCfg::CBuilder, true},
     {"CBuilder1", &TCfg::CBuilder1, true},
     {"CBuilder2", &TCfg::CBuilder2, true},
@@ -31,13 +31,15 @@ const std::array<FlagKey, 23> kFlagKeys = {{
     {"UserTmp", &TCfg::UserTmp, true},
     {"Verify", &TCfg::Verify, true},
     {"GitIgnore", &TCfg::GitIgnore, false},
+    {"Encrypt", &TCfg::Encrypt, false},
 }};
 
-const std::array<TextKey, 4> kTextKeys = {{
+const std::array<TextKey, 5> kTextKeys = {{
     {"Ext", &TCfg::Ext},
     {"Dir", &TCfg::Dir},
     {"BackupDir", &TCfg::BackupDir},
     {"Password", &TCfg::Password},
+    {"ProtectedPassword", &TCfg::ProtectedPassword},
 }};
 
 const std::array<CountKey, 1> kCountKeys = {{

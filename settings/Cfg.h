@@ -15,7 +15,10 @@ struct TCfg {
   bool User = false, UserZip = false, UserExe = false, UserTmp = false;
   bool Verify = false;  // read the archive back before it takes its name
   bool GitIgnore = false;  // leave out what the project's git ignore files leave out
-  std::string Ext, Dir, BackupDir, Password;
+  bool Encrypt = false;    // encrypt the archives (AES-256) with the user's password
+  // Password is the old dialog's key, kept as it was and never used; the archives' password is
+  // stored only sealed by the system for the current user, as text.
+  std::string Ext, Dir, BackupDir, Password, ProtectedPassword;
   int Keep = 0;  // archives of a project kept in the folder of a new one, the newest first; 0 keeps all
 };
 
@@ -40,9 +43,9 @@ struct CountKey {
   int byDefault;
 };
 
-// The keys in the order in which they are read and written: the 23 flags, the 4 texts, then the count.
-extern const std::array<FlagKey, 23> kFlagKeys;
-extern const std::array<TextKey, 4> kTextKeys;
+// The keys in the order in which they are read and written: the 24 flags, the 5 texts, then the count.
+extern const std::array<FlagKey, 24> kFlagKeys;
+extern const std::array<TextKey, 5> kTextKeys;
 extern const std::array<CountKey, 1> kCountKeys;
 
 // A count as typed or written by hand: decimal digits alone, blanks and control characters around

@@ -13,7 +13,10 @@
 #include "SelectDir.h"
 #include "ThemedScope.h"
 #include "WindowText.h"
+#include "Messages.h"
+#include "core/ArchivePassword.h"
 #include "lang/Korean.h"
+#include "platform/SealedPassword.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "text/PathText.h"
@@ -76,7 +79,8 @@ struct OptionFlag {
   const char* hint;
 };
 constexpr OptionFlag kOptionFlags[] = {{&TCfg::Verify, nullptr}, {&TCfg::GitIgnore, ko::kGitIgnoreHint}};
-static_assert(std::size(kFlagPlaces) + std::size(kOptionFlags) == std::tuple_size_v<decltype(kFlagKeys)>,
+// Encrypt heads the password group, at the foot of the Options page.
+static_assert(std::size(kFlagPlaces) + std::size(kOptionFlags) + 1 == std::tuple_size_v<decltype(kFlagKeys)>,
               "every flag has its check box on one of the pages");
 constexpr int kExclusionFlags = static_cast<int>(std::size(kFlagPlaces));
 
@@ -85,9 +89,11 @@ int FlagIndex(bool TCfg::*field) {
   return static_cast<int>(std::ranges::find(kFlagKeys, field, &FlagKey::field) - kFlagKeys.begin());
 }
 
-// The texts' places: Ext and Dir in the last group, BackupDir on the options page, Password in its
-// hidden group.
-enum Text { kExt, kDir, kBackupDir, kPassword };
+// The texts' places: Ext and Dir in the last group, BackupDir on the options page. Password, the
+// old dialog's key, keeps what it holds and shows nowhere; the sealed password never shows.
+enum Text { kExt, kDir, kBackupDir };
+// The longest password the boxes take: its sealed form stays well within a settings text.
+constexpr int kLongestPassword = 127;
 constexpr int kHint = 1400, kNote = 1401;  // the grey hints and the green notes
 
 bool IsHead(int flag) {
@@ -196,13 +202,27 @@ void TFormSetup::MakeOptionsPage(HWND page) {
   SendMessageW(keep_, EM_LIMITTEXT, kKeepDigits, 0);
   Put(MakeControl(page, L"STATIC", ko::kKeepHint, WS_VISIBLE, 0, kHint), {16, y + 24, 625, 14});
   y += 44;
-  // The archive password is kept in the settings but never offered: the group stays hidden.
-  const HWND password = Put(MakePanel(page, false), {16, y + 4, 625, 57});
-  Put(MakeControl(password, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 57});
-  Put(MakeControl(password, L"STATIC", ko::kPasswordLabel, WS_VISIBLE), {16, 28, 60, 14});
-  texts_[kPassword] = Put(MakeControl(password, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                                      kFirstText + kPassword),
-                          {80, 24, 200, 21});
+  // The archives' password: the check box that turns encryption on, the masked password typed
+  // twice, and a grey line while one is stored.
+  const HWND group = Put(MakePanel(page, true), {16, y + 4, 625, 121});
+  Put(MakeControl(group, L"BUTTON", ko::kPasswordGroup, WS_VISIBLE | BS_GROUPBOX), {0, 0, 625, 121});
+  const int encrypt = FlagIndex(&TCfg::Encrypt);
+  flags_[encrypt] = Put(MakeControl(group, L"BUTTON", ko::kFlagCaptions[encrypt], WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+                                    0, kFirstFlag + encrypt),
+                        {16, 22, 593, kCheckHeight});
+  const auto passwordBox = [&](const char* label, int id, int y) {
+    Put(MakeControl(group, L"STATIC", label, WS_VISIBLE), {16, y + 4, 100, 14});
+    const HWND box = Put(MakeControl(group, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD,
+                                     WS_EX_CLIENTEDGE, id),
+                         {120, y, 220, 21});
+    SendMessageW(box, EM_LIMITTEXT, kLongestPassword, 0);
+    return box;
+  };
+  password_ = passwordBox(ko::kPasswordLabel, kPassword, 44);
+  confirm_ = passwordBox(ko::kConfirmLabel, kConfirm, 70);
+  Put(MakeControl(group, L"STATIC", ko::kPasswordStoredHint, Shown(!loaded_.ProtectedPassword.empty()), 0,
+                  kPasswordStored),
+      {16, 98, 593, 14});
 }
 
 void TFormSetup::MakeButtons() {
@@ -257,7 +277,7 @@ void TFormSetup::Layout(const RECT& frame) {
 void TFormSetup::ShowSettings(const TCfg& cfg) {
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
     SendMessageW(flags_[i], BM_SETCHECK, cfg.*kFlagKeys[i].field ? BST_CHECKED : BST_UNCHECKED, 0);
-  for (std::size_t i = 0; i < kTextKeys.size(); ++i)
+  for (std::size_t i = 0; i < texts_.size(); ++i)
     SetWindowTextW(texts_[i], platform::Wide(cfg.*kTextKeys[i].field).c_str());
   SetWindowTextW(keep_, std::to_wstring(cfg.Keep).c_str());
 }
@@ -327,14 +347,40 @@ bool TFormSetup::Command(int id) {
 // Every control into the settings, the texts without the blanks and control characters around
 // them; whether they were saved. A failure leaves the dialog open with what the user typed.
 bool TFormSetup::BitBtn1Click() {
-  TCfg cfg;
+  TCfg cfg = loaded_;  // the keys the dialog does not show keep what they held
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i)
     cfg.*kFlagKeys[i].field = SendMessageW(flags_[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-  for (std::size_t i = 0; i < kTextKeys.size(); ++i)
+  for (std::size_t i = 0; i < texts_.size(); ++i)
     cfg.*kTextKeys[i].field = TrimControls(platform::Narrow(WindowText(texts_[i])));
   // The box takes digits alone; an empty one keeps every archive.
   cfg.Keep = ReadCount(platform::Narrow(WindowText(keep_))).value_or(DefaultCfg().Keep);
-  return SaveSettings(cfg);
+  return TakePassword(cfg) && SaveSettings(cfg);
+}
+
+// A password typed twice alike is sealed into the settings; empty boxes keep the stored one.
+// Encryption without a password, or two entries that differ, keep the dialog open at the box to fix.
+bool TFormSetup::TakePassword(TCfg& cfg) {
+  const platform::Secret typed = SecretText(password_), again = SecretText(confirm_);
+  if (typed.Empty() && again.Empty()) {
+    if (cfg.Encrypt && cfg.ProtectedPassword.empty()) return Refuse(ko::kPasswordMissing, password_);
+    return true;
+  }
+  switch (CheckNewPassword(typed, again)) {
+    case NewPassword::Empty: return Refuse(ko::kPasswordMissing, password_);
+    case NewPassword::Different: return Refuse(ko::kPasswordsDiffer, confirm_);
+    case NewPassword::Fine: break;
+  }
+  cfg.ProtectedPassword = platform::SealPassword(typed);
+  return true;
+}
+
+bool TFormSetup::Refuse(const char* why, HWND fix) {
+  ShowError(window_, why);
+  SetWindowTextW(fix, L"");
+  ShowPage(1);
+  Focus(fix);
+  SetFocus(fix);
+  return false;
 }
 
 LRESULT TFormSetup::Colour(HDC dc, HWND control) {
@@ -345,7 +391,7 @@ LRESULT TFormSetup::Colour(HDC dc, HWND control) {
     return reinterpret_cast<LRESULT>(folderBrush_.get());
   }
   SetBkMode(dc, TRANSPARENT);
-  if (id == kHint) SetTextColor(dc, kGrey);
+  if (id == kHint || id == kPasswordStored) SetTextColor(dc, kGrey);
   if (id == kNote) SetTextColor(dc, kGreen);
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }

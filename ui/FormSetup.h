@@ -24,7 +24,10 @@ class TFormSetup : private ModalForm {
   // The controls' identifiers, for whoever drives the dialog. A flag's check box is kFirstFlag
   // plus the flag's place among the settings keys; a text's edit kFirstText plus its place.
   static constexpr int kFirstFlag = 1000, kFirstText = 1100;
-  enum Control : int { kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kKeep, kFirstGroup = 1300 };
+  enum Control : int {
+    kTabs = 1200, kAbout, kHelp, kApply, kChooseFolder, kClearFolder, kKeep, kPassword, kConfirm, kPasswordStored,
+    kFirstGroup = 1300
+  };
 
  private:
   explicit TFormSetup(const TCfg& loaded) : loaded_(loaded) {}
@@ -43,6 +46,8 @@ class TFormSetup : private ModalForm {
   // A button's command; false for those the modal window takes itself.
   bool Command(int id);
   bool BitBtn1Click();
+  bool TakePassword(TCfg& cfg);
+  bool Refuse(const char* why, HWND fix);
   void Paint();
   LRESULT Colour(HDC dc, HWND control);
 
@@ -54,8 +59,8 @@ class TFormSetup : private ModalForm {
   HWND tabs_ = nullptr, apply_ = nullptr;
   std::array<HWND, 2> pages_{};
   std::array<HWND, std::tuple_size_v<decltype(kFlagKeys)>> flags_{};
-  std::array<HWND, 4> texts_{};
-  HWND keep_ = nullptr;
+  std::array<HWND, 3> texts_{};  // Ext, Dir, BackupDir
+  HWND keep_ = nullptr, password_ = nullptr, confirm_ = nullptr;
   std::array<HWND, 4> groups_{};
   Font font_, titleFont_;
   platform::Owned<HBRUSH, &DeleteObject> folderBrush_;

@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "ThemedScope.h"
 #include "core/Skipped.h"
+#include "core/ArchivePassword.h"
 #include "lang/Korean.h"
 #include "platform/DateTime.h"
 #include "platform/win32/WinString.h"
@@ -73,6 +74,7 @@ void TFormZip::Start(const std::string& zipFile, const std::string& baseDir, con
   InitCommonControlsEx(&controls);
   auto form = std::unique_ptr<TFormZip>(new TFormZip);
   form->job_.SetJob(zipFile, baseDir, folders, cfg);
+  form->cfg_ = cfg;
   // A fixed border, no system menu, no close button.
   form->Create(kClassName, ko::kProgressCaption, WS_OVERLAPPED | WS_CAPTION, 0, nullptr);
   TFormZip* self = form.release();  // from here the window owns it, and frees it with itself
@@ -202,6 +204,8 @@ void TFormZip::RunJob(std::stop_token stop, HWND window) {
   };
   Outcome outcome;
   try {
+    // Unsealed here, so that a failure shows in the window's box like any other.
+    job_.Password = StoredPassword(cfg_, Language::Korean);
     job_.Run(carrier);
   } catch (const JobCancelled&) {
     outcome.cancelled = true;
@@ -247,6 +251,8 @@ void TFormZip::JobEnded() {
     if (note.kind == NoteKind::TookNextName || IsRoutine(note))
       FlushLog(platform::Wide(Describe(note, Language::Korean)) + L"\r\n");
   const Outcome outcome = *outcome_;
+  if (!job_.Password.Empty() && !outcome.cancelled && outcome.error.empty())
+    FlushLog(platform::Wide(ko::kEncryptedLog) + L"\r\n");
   if (!outcome.cancelled) {
     if (!outcome.error.empty()) taskbar_->Failed();
     Report(outcome.error);

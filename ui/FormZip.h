@@ -60,6 +60,7 @@ class TFormZip : private Form {
   LiveWindow counted_;  // the module stays while the window, and so its job, lives
   ShellHold host_;      // and so do the shell's thread the window lives on, and its process
   BackupJob job_;
+  TCfg cfg_;  // the settings of the job, of which the password is taken on the job's thread
   HWND memo_ = nullptr, bar_ = nullptr, label_ = nullptr, total_ = nullptr, cancel_ = nullptr;
   Font font_, memoFont_;
   std::unique_ptr<TaskbarProgress> taskbar_;

@@ -25,12 +25,12 @@ grep -q '^usage: fernstow' "$work/err"; check "bad usage prints the usage on std
 "$fernstow" frobnicate 2>/dev/null; check "unknown command exits 2" 2 $?
 "$fernstow" menu 2>/dev/null; check "menu without folders exits 2" 2 $?
 
-check "settings lists 28 keys" 28 "$("$fernstow" settings | wc -l)"
+check "settings lists 30 keys" 30 "$("$fernstow" settings | wc -l)"
 check "settings start from the defaults" "CBuilder=1" "$("$fernstow" settings | head -1)"
 [ ! -e "$XDG_CONFIG_HOME/fernstow/Fernstow.ini" ]; check "showing settings creates no file" 0 $?
 
 "$fernstow" settings ext='bak  log' VC=false BackupDir="$work/backups"; check "settings change exits 0" 0 $?
-check "the file holds all 28 keys under [cfg]" 29 "$(wc -l <"$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
+check "the file holds all 30 keys under [cfg]" 31 "$(wc -l <"$XDG_CONFIG_HOME/fernstow/Fernstow.ini")"
 check "a flag changed" "VC=0" "$("$fernstow" settings | grep '^VC=')"
 check "a text changed" "Ext=bak  log" "$("$fernstow" settings | grep '^Ext=')"
 check "archives are read back by default" "Verify=1" "$("$fernstow" settings | grep '^Verify=')"

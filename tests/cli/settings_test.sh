@@ -42,6 +42,13 @@ check "GitIgnore=2: nothing saved" "$before" "$(cat "$ini")"
 "$fernstow" settings gitignore=false; check "gitignore=false: exit 0" 0 $?
 check "GitIgnore off again" "GitIgnore=0" "$("$fernstow" settings | grep '^GitIgnore=')"
 
+# Encrypt is off until set, shown and saved as set; the sealed password is a key of its own.
+check "Encrypt is off by default" "Encrypt=0" "$("$fernstow" settings | grep '^Encrypt=')"
+"$fernstow" settings Encrypt=1; check "Encrypt=1: exit 0" 0 $?
+check "Encrypt=1: in the file" "Encrypt=1" "$(grep '^Encrypt=' "$ini")"
+check "the sealed password's key is shown" "ProtectedPassword=" "$("$fernstow" settings | grep '^ProtectedPassword=')"
+"$fernstow" settings Encrypt=0 >/dev/null
+
 # Keep counts archives: 0 until set, a whole number of 0 or more, anything else refused unsaved;
 # a hand-written word or negative number reads as 0, and the command says so.
 check "Keep is 0 by default" "Keep=0" "$("$fernstow" settings | grep '^Keep=')"
@@ -97,7 +104,7 @@ check "a save flushes once" 1 "$(grep -cE 'fsync|fdatasync' "$work/trace")"
 
 # Savers at once, each with a whole set of its own: the file is one of the sets, never a mixture.
 flags=(CBuilder CBuilder1 CBuilder2 CBuilder3 CBuilder4 CBuilder5 VC VC1 VC2 VC3 VC4 VC5 VC6
-       Delphi Delphi1 Delphi2 Delphi3 User UserZip UserExe UserTmp Verify GitIgnore)
+       Delphi Delphi1 Delphi2 Delphi3 User UserZip UserExe UserTmp Verify GitIgnore Encrypt)
 set_of() {  # set_of N: every key, its value of set N
   local i=0 flag
   for flag in "${flags[@]}"; do echo "$flag=$(((i + $1) % 2))"; i=$((i + 1)); done

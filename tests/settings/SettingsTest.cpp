@@ -47,9 +47,9 @@ TEST(Settings, NoFileGivesTheDefaults) {
   TempFolder folder;
   const TCfg cfg = ReadSettings(IniFile::Load(folder.Path("none.ini")));
   const bool expected[] = {true, true, true, true, false, false, true, true, true, true, false,
-                           false, true, true, false, false, false, true, true, false, true, true, false};
+                           false, true, true, false, false, false, true, true, false, true, true, false, false};
   for (std::size_t i = 0; i < kFlagKeys.size(); ++i) EXPECT_EQ(cfg.*kFlagKeys[i].field, expected[i]) << kFlagKeys[i].name;
-  EXPECT_EQ(cfg.Ext + cfg.Dir + cfg.BackupDir + cfg.Password, "");
+  EXPECT_EQ(cfg.Ext + cfg.Dir + cfg.BackupDir + cfg.Password + cfg.ProtectedPassword, "");
 }
 
 TEST(Settings, FlagSpellings) {
@@ -89,14 +89,16 @@ TEST(Settings, WritesEveryKeyInOrderAndStopsAtTheFirstFailure) {
   TCfg cfg = DefaultCfg();
   cfg.Ext = "bak";
   WriteSettings(cfg, [&](const std::string& key, const std::string& value) { written.push_back(key + "=" + value); });
-  ASSERT_EQ(written.size(), 28u);
+  ASSERT_EQ(written.size(), 30u);
   EXPECT_EQ(written.front(), "CBuilder=1");
   EXPECT_EQ(written[4], "CBuilder4=0");
   EXPECT_EQ(written[20], "UserTmp=1");
   EXPECT_EQ(written[21], "Verify=1");
   EXPECT_EQ(written[22], "GitIgnore=0");
-  EXPECT_EQ(written[23], "Ext=bak");
-  EXPECT_EQ(written[26], "Password=");
+  EXPECT_EQ(written[23], "Encrypt=0");
+  EXPECT_EQ(written[24], "Ext=bak");
+  EXPECT_EQ(written[27], "Password=");
+  EXPECT_EQ(written[28], "ProtectedPassword=");
   EXPECT_EQ(written.back(), "Keep=0");
 
   written.clear();
@@ -140,6 +142,31 @@ TEST_F(SettingsStore, SaveWritesAll25KeysAndLoadReadsThemBack) {
   EXPECT_EQ(Cfg.BackupDir, "백업 폴더");
   EXPECT_EQ(Cfg.Password, "secret");  // values are trimmed when read, as the profile functions do
   EXPECT_EQ(Cfg.Ext, saved.Ext);
+}
+
+// Encryption is a flag of its own, off by default; the sealed password a key of its own, beside the
+// old Password key, which keeps what it holds.
+TEST_F(SettingsStore, EncryptAndTheSealedPasswordRoundTripApartFromPassword) {
+  const struct {
+    bool encrypt;
+    const char* sealed;
+    const char* password;
+  } cases[] = {{false, "", ""}, {true, "01000000d08c9ddf0115d1118c7a00c04fc297eb", ""}, {true, "", "old clear text"},
+               {false, "a1b2", "kept"}};
+  for (const auto& c : cases) {
+    Cfg = DefaultCfg();
+    Cfg.Encrypt = c.encrypt;
+    Cfg.ProtectedPassword = c.sealed;
+    Cfg.Password = c.password;
+    SaveSettings();
+    const std::string file = ReadFile(file_);
+    EXPECT_NE(file.find(std::string("Encrypt=") + (c.encrypt ? "1" : "0")), std::string::npos);
+    Cfg = TCfg{};
+    LoadSettings();
+    EXPECT_EQ(Cfg.Encrypt, c.encrypt) << c.sealed;
+    EXPECT_EQ(Cfg.ProtectedPassword, c.sealed);
+    EXPECT_EQ(Cfg.Password, c.password);
+  }
 }
 
 TEST_F(SettingsStore, SaveFailureNamesTheFileAndKeepsCfg) {

@@ -13,6 +13,7 @@
 #include "Module.h"
 #include "OwnSettings.h"
 #include "lang/Korean.h"
+#include "platform/SealedPassword.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "support/ArchiveCheck.h"
@@ -220,6 +221,43 @@ TEST_F(ProgressWindow, AFailedJobShowsItsError) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(work_.Path())))
     EXPECT_TRUE(entry.path().extension() != ".zip" && entry.path().extension() != ".part") << Utf8(entry.path());
   EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+}
+
+// With Encrypt on, the menu's backup takes the password the settings dialog sealed, and the log's
+// last line says the archive is encrypted; every file's entry then carries the encrypted flag.
+TEST_F(ProgressWindow, AnEncryptedBackupTakesTheStoredPasswordAndSaysSo) {
+  TCfg cfg = DefaultCfg();
+  cfg.Encrypt = true;
+  cfg.ProtectedPassword = platform::SealPassword(platform::Secret(std::string("비밀 pw")));
+  SaveSettings(cfg);
+  ShellThread shell({{{At("Alpha")}, 1}});
+  const std::vector<WindowSeen> windows = shell.Join();
+  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_FALSE(windows[0].log.empty());
+  EXPECT_EQ(platform::Narrow(windows[0].log.back()), ko::kEncryptedLog);
+  TZipArc arc;
+  arc.Open(At("Alpha_" + Today() + ".zip"));
+  for (int i = 0; i < arc.Entries().Count(); ++i) {
+    if (arc.Entries()[i].IsFolder) continue;
+    EXPECT_TRUE(arc.Entries()[i].IsEncrypted) << arc.Entries()[i].Name();
+  }
+}
+
+// With Encrypt on and no password stored, the backup stops before anything is written, and its
+// box says why.
+TEST_F(ProgressWindow, EncryptionWithoutAStoredPasswordWritesNothing) {
+  TCfg cfg = DefaultCfg();
+  cfg.Encrypt = true;
+  SaveSettings(cfg);
+  ShellThread shell({{{At("Alpha")}, 1}});
+  const HWND box = shell.WaitForBox();
+  ASSERT_TRUE(box);
+  const std::string text = platform::Narrow(BoxText(box));
+  EXPECT_EQ(text.find(ko::kNoStoredPassword), 0u) << text;
+  ClickOk(box);
+  EXPECT_EQ(shell.Join().size(), 1u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(work_.Path())))
+    EXPECT_TRUE(entry.path().extension() != ".zip" && entry.path().extension() != ".part") << Utf8(entry.path());
 }
 
 // When the shell thread ends, COM lets the module go; the next backup loads it anew, with its

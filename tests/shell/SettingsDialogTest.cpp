@@ -9,6 +9,7 @@
 #include "OwnSettings.h"
 #include "ShellMenu.h"
 #include "lang/Korean.h"
+#include "platform/SealedPassword.h"
 #include "platform/win32/WinString.h"
 #include "settings/Settings.h"
 #include "support/TempFolder.h"
@@ -446,6 +447,114 @@ TEST_F(SettingsDialog, LaidOutAsDesigned) {
   }
   Press(IDCANCEL);
   WaitClosed();
+}
+
+// Every form the password's bytes could take in a text file: UTF-8 and UTF-16LE, each as it is, in
+// hexadecimal of either case, and in base64.
+std::vector<std::string> FormsOf(const std::string& utf8) {
+  const std::wstring wide = platform::Wide(utf8);
+  const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  std::vector<std::string> forms;
+  for (const std::string& bytes : {utf8, utf16}) {
+    forms.push_back(bytes);
+    std::string lower, upper, base64;
+    for (unsigned char c : bytes) {
+      lower += "0123456789abcdef"[c >> 4], lower += "0123456789abcdef"[c & 15];
+      upper += "0123456789ABCDEF"[c >> 4], upper += "0123456789ABCDEF"[c & 15];
+    }
+    constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {  // whole groups: a prefix of any encoding
+      const unsigned group = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                             static_cast<unsigned char>(bytes[i + 2]);
+      for (int shift = 18; shift >= 0; shift -= 6) base64 += kBase64[(group >> shift) & 63];
+    }
+    forms.insert(forms.end(), {lower, upper, base64});
+  }
+  return forms;
+}
+
+// The control that has the keyboard on the dialog's thread.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+// The password typed twice and encryption turned on are saved sealed for the user, never as the
+// password's bytes; the old Password key keeps what it held; the dialog opens again with
+// encryption on and says that a password is stored, which empty boxes keep.
+TEST_F(SettingsDialog, ThePasswordIsStoredSealedAndEncryptionStaysOn) {
+  const std::string password = "비밀 pass 123";
+  TCfg start = DefaultCfg();
+  start.Password = "the old key's text";
+  Save(start);
+  Open();
+  ShowOptionsPage();
+  const HWND encrypt = Flag("Encrypt"), box = Control(TFormSetup::kPassword), confirm = Control(TFormSetup::kConfirm);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(encrypt); }));
+  EXPECT_FALSE(Checked(encrypt));
+  for (HWND each : {box, confirm}) {
+    EXPECT_TRUE(IsWindowVisible(each));
+    EXPECT_TRUE(GetWindowLongW(each, GWL_STYLE) & ES_PASSWORD) << "the password is masked";
+  }
+  EXPECT_FALSE(IsWindowVisible(Control(TFormSetup::kPasswordStored)));
+  Type(box, platform::Wide(password));
+  Type(confirm, platform::Wide(password));
+  Toggle(encrypt);
+  Apply();
+  const std::string file = ReadFile(File());
+  for (const std::string& form : FormsOf(password)) EXPECT_EQ(file.find(form), std::string::npos) << form;
+  const TCfg saved = Saved();
+  EXPECT_TRUE(saved.Encrypt);
+  EXPECT_EQ(saved.Password, start.Password);
+  ASSERT_FALSE(saved.ProtectedPassword.empty());
+  EXPECT_EQ(platform::UnsealPassword(saved.ProtectedPassword).Bytes(), password) << "sealed for this user";
+
+  Open();
+  ShowOptionsPage();
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Flag("Encrypt")); }));
+  EXPECT_TRUE(Checked(Flag("Encrypt")));
+  EXPECT_TRUE(IsWindowVisible(Control(TFormSetup::kPasswordStored)));
+  EXPECT_EQ(WindowText(Control(TFormSetup::kPassword)), L"");
+  Apply();
+  EXPECT_EQ(Saved().ProtectedPassword, saved.ProtectedPassword) << "empty boxes keep the stored password";
+  EXPECT_TRUE(Saved().Encrypt);
+}
+
+// Encryption without a password, or two entries that differ, keep the dialog open with a box that
+// says why, the keyboard at the box to fix; nothing is written.
+TEST_F(SettingsDialog, EncryptionWithoutAPasswordOrWithTwoDifferentOnesKeepsTheDialog) {
+  Save(DefaultCfg());
+  const std::string before = ReadFile(File());
+  Open();
+  ShowOptionsPage();
+  const HWND encrypt = Flag("Encrypt"), box = Control(TFormSetup::kPassword), confirm = Control(TFormSetup::kConfirm);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(encrypt); }));
+  Toggle(encrypt);
+  const struct {
+    std::wstring first, second;
+    const char* said;
+    HWND fix;
+  } cases[] = {{L"", L"", ko::kPasswordMissing, box},
+               {L"one", L"two", ko::kPasswordsDiffer, confirm},
+               {L"", L"only the second", ko::kPasswordMissing, box}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::Narrow(c.first + L"/" + c.second));
+    SetWindowTextW(box, c.first.c_str());
+    SetWindowTextW(confirm, c.second.c_str());
+    Press(TFormSetup::kApply);
+    const HWND shown = WaitForWindow(shell_->Id(), L"#32770");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(BoxText(shown).find(platform::Wide(c.said)), 0u) << platform::Narrow(BoxText(shown));
+    ClickOk(shown);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(shown); }));
+    EXPECT_TRUE(IsWindowVisible(dialog_));
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(dialog_) == c.fix; })) << "the keyboard is at the box to fix";
+  }
+  Press(IDCANCEL);
+  WaitClosed();
+  EXPECT_EQ(ReadFile(File()), before);
 }
 
 // A settings file that cannot be read is told about, and the dialog stays closed: Apply would

@@ -1,0 +1,19 @@
+#pragma once
+// The archives' password as each carrier takes it: typed twice when new, or the one the settings
+// keep sealed for the menu's backups.
+#include "lang/Language.h"
+#include "platform/Secret.h"
+#include "settings/Cfg.h"
+
+namespace fernstow {
+
+enum class NewPassword { Fine, Empty, Different };
+// Two entries of a new password: an empty one, or two that differ, are refused.
+NewPassword CheckNewPassword(const platform::Secret& first, const platform::Secret& second);
+
+// The password a backup from the menu encrypts with: none without the Encrypt setting, the stored
+// one, unsealed, with it. With Encrypt and no password stored it throws Error, in `language`,
+// before anything is written.
+platform::Secret StoredPassword(const TCfg& cfg, Language language);
+
+}  // namespace fernstow
