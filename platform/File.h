@@ -74,14 +74,22 @@ class File {
 // The file at `path` opened for reading; nullopt when it or a folder on its way is not there.
 std::optional<File> OpenToRead(const std::string& path);
 
+// The file's bytes; nullopt when there is no file. A file that is there but cannot be read is
+// an error, never taken for a missing one.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 // A new file named `prefix`, eight hexadecimal digits of its own, and `suffix`, made so that no
 // other opener can have it; `path` receives its name. `mode` is CreateNew or CreateLocked.
 File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path,
                       OpenMode mode = OpenMode::CreateNew);
 
+// Whether a file written may be run as a program: on Linux, runnable by whoever may read it;
+// Windows has no such permission.
+enum class Runnable { No, Yes };
+
 // Replaces the contents of the file at `path`, or of the file its links lead to, in one step:
 // a fresh copy with the old file's permissions takes its place, so a failure leaves the old
 // file whole. A read-only file is refused.
-void ReplaceFileContents(const std::string& path, std::string_view bytes);
+void ReplaceFileContents(const std::string& path, std::string_view bytes, Runnable runnable = Runnable::No);
 
 }  // namespace platform

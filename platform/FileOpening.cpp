@@ -16,6 +16,14 @@ std::optional<File> OpenToRead(const std::string& path) {
   }
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::optional<File> file = OpenToRead(path);
+  if (!file) return std::nullopt;
+  std::string bytes(file->Size(), '\0');
+  bytes.resize(file->Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
 File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path, OpenMode mode) {
   constexpr int kTries = 100;
   std::random_device seed;

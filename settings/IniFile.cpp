@@ -29,21 +29,11 @@ std::string Unquoted(std::string value) {
   return value;
 }
 
-// The file's bytes; nullopt when there is no file. A file that is there but cannot be read is
-// an error, never taken for a missing one.
-std::optional<std::string> ReadAll(const std::string& path) {
-  std::optional<platform::File> file = platform::OpenToRead(path);
-  if (!file) return std::nullopt;
-  std::string bytes(file->Size(), '\0');
-  bytes.resize(file->Read(bytes.data(), bytes.size()));
-  return bytes;
-}
-
 // The file's text as UTF-8, "" for no file. A NUL, or UTF-16 that is no text, says it is no
 // settings file.
 std::string ReadText(const std::string& path, platform::TextFileEncoding& encoding) {
   try {
-    const std::optional<std::string> bytes = ReadAll(path);
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
     if (!bytes) return std::string();
     std::string text = platform::DecodeTextFile(*bytes, encoding);
     if (text.find('\0') != std::string::npos) throw IniFileError(en::HoldsNoText(path));
