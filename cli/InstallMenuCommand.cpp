@@ -69,10 +69,25 @@ void Put(const std::string& path, const std::string& bytes, platform::Runnable r
   Say(en::Wrote(path));
 }
 
-// Makes our files in `folder` those of `wanted` (name to text): writes each, and removes every
-// other file of ours there. The user's own files are never read past their mark's absence.
-void SyncFolder(const std::string& folder, const std::map<std::string, std::string>& wanted,
-                platform::Runnable runnable) {
+// Our files of one folder: name to text.
+struct FolderPlan {
+  std::string folder;
+  std::map<std::string, std::string> wanted;
+  platform::Runnable runnable;
+};
+
+// A file of the user's own where one of ours would go is never replaced.
+void RefuseUsersFile(const FolderPlan& plan) {
+  for (const auto& [name, bytes] : plan.wanted) {
+    const auto text = platform::ReadWholeFile(plan.folder + "/" + name);
+    if (text && !IsOurs(*text)) throw Error(en::NotOurs(plan.folder + "/" + name));
+  }
+}
+
+// Makes our files in the plan's folder those it wants: writes each, and removes every other file
+// of ours there. The user's own files are never read past their mark's absence.
+void SyncFolder(const FolderPlan& plan) {
+  const auto& [folder, wanted, runnable] = plan;
   std::vector<std::string> stale;
   if (platform::FolderExists(folder)) {
     platform::ForEachEntry(folder, [&](const platform::DirEntry& entry) {
@@ -113,8 +128,6 @@ int InstallMenuCommand(const std::vector<std::string>& args) {
   const Places places = ManagerPlaces();
   const std::vector<MenuAction> actions = uninstall ? std::vector<MenuAction>() : Actions();
   const std::string program = uninstall ? "" : platform::ProgramPath();
-  // Thunar's file first: one that is no well-formed XML stops the command before it writes anything.
-  SyncThunar(places.thunar, ThunarActionElements(program, actions));
   std::map<std::string, std::string> nautilus, caja, nemo, dolphin;
   for (const MenuAction& action : actions) {
     nautilus[action.caption] = ScriptFile(program, action, "NAUTILUS_SCRIPT_SELECTED_FILE_PATHS");
@@ -122,11 +135,16 @@ int InstallMenuCommand(const std::vector<std::string>& args) {
     nemo[action.id + ".nemo_action"] = NemoAction(program, action);
   }
   if (!actions.empty()) dolphin["fernstow.desktop"] = DolphinServiceMenu(program, actions);
-  SyncFolder(places.nautilus, nautilus, platform::Runnable::Yes);
-  SyncFolder(places.caja, caja, platform::Runnable::Yes);
   // KDE runs a service menu from the user's folder only when it is executable.
-  SyncFolder(places.dolphin, dolphin, platform::Runnable::Yes);
-  SyncFolder(places.nemo, nemo, platform::Runnable::No);
+  const std::vector<FolderPlan> plans = {{places.nautilus, nautilus, platform::Runnable::Yes},
+                                         {places.caja, caja, platform::Runnable::Yes},
+                                         {places.dolphin, dolphin, platform::Runnable::Yes},
+                                         {places.nemo, nemo, platform::Runnable::No}};
+  // Every refusal comes before the first write: the user's files where ours would go, then
+  // Thunar's file, read whole and written first.
+  for (const FolderPlan& plan : plans) RefuseUsersFile(plan);
+  SyncThunar(places.thunar, ThunarActionElements(program, actions));
+  for (const FolderPlan& plan : plans) SyncFolder(plan);
   return kSuccess;
 }
 

@@ -263,6 +263,9 @@ inline std::string Removed(const std::string& path) { return "removed " + path; 
 inline std::string NotWellFormed(const std::string& path, const std::string& why) {
   return Quoted(path) + " is no well-formed XML (" + why + "): it was left as it was";
 }
+inline std::string NotOurs(const std::string& path) {
+  return Quoted(path) + " is a file of your own where install-menu would write: nothing was written";
+}
 inline std::string NotThunarActions(const std::string& path) {
   return Quoted(path) + " holds no <actions> element: it was left as it was";
 }

@@ -314,8 +314,18 @@ broken = run("install-menu", ok=False)
 check(snapshot() == before, "a malformed uca.xml: files were written")
 check("uca.xml" in broken.stderr and "well-formed" in broken.stderr, "malformed uca.xml: " + broken.stderr)
 
-# Without a uca.xml, one is made.
+# A file of the user's own where one of ours would go stops it too.
 os.remove(uca)
+mine = os.path.join(nemo, "fernstow-here.nemo_action")
+with open(mine, "w") as f:
+    f.write("[Nemo Action]\nName=mine\n")
+before = snapshot()
+taken = run("install-menu", ok=False)
+check(snapshot() == before, "a user's file in our place: files were written")
+check("fernstow-here.nemo_action" in taken.stderr, "a user's file in our place: " + taken.stderr)
+os.remove(mine)
+
+# Without a uca.xml, one is made.
 run("install-menu")
 x = subprocess.run(["xmllint", "--noout", uca], capture_output=True, text=True)
 check(x.returncode == 0, "xmllint on a new uca.xml: " + x.stderr)
