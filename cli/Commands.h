@@ -31,5 +31,6 @@ int ListCommand(const std::vector<std::string>& args);
 int PreviewCommand(const std::vector<std::string>& args);
 int HereCommand(const std::vector<std::string>& args);
 int BackupCommand(const std::vector<std::string>& args);
+int InstallMenuCommand(const std::vector<std::string>& args);
 
 }  // namespace fernstow::cli

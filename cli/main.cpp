@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
       {"preview", PreviewCommand},
       {"here", HereCommand},
       {"backup", BackupCommand},
+      {"install-menu", InstallMenuCommand},
   };
   const auto found = commands.find(command);
   const bool help =

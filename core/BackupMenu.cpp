@@ -17,15 +17,15 @@ bool IsFile(const std::string& path) { return platform::KindOf(path) == platform
 // The path itself while no file has it, else its next free numbered variant.
 std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
 
-// Only a full path names one place whatever the current folder is, and one as long as a setting
-// is read may have been cut short.
-bool UsableBackupFolder(const std::string& backupDir) { return IsFullPath(backupDir) && !AtReadingLimit(backupDir); }
-
 std::string InBackupFolder(const std::string& backupDir, const std::string& name) {
   return backupDir + platform::kSeparator + name;
 }
 
 }  // namespace
+
+// Only a full path names one place whatever the current folder is, and one as long as a setting
+// is read may have been cut short.
+bool UsableBackupFolder(const std::string& backupDir) { return IsFullPath(backupDir) && !AtReadingLimit(backupDir); }
 
 BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, const std::string& today) {
   BackupMenu menu;

@@ -23,6 +23,9 @@ struct BackupMenu {
   std::string BackupName;  // file name of the offset-2 archive, as its caption shows it
 };
 
+// Whether the backup folder setting names a folder the menu offers to back up into.
+bool UsableBackupFolder(const std::string& backupDir);
+
 // The items offered for `folders` (full paths in the shell's order) under `cfg` on the day `today`.
 BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, const std::string& today);
 

@@ -180,6 +180,7 @@ inline constexpr char kUsage[] =
     "                                 the names a backup of the folders would hold, writing nothing;\n"
     "                                 with --excluded, what it would leave out, each with its rule\n"
     "  list ARCHIVE                   one line per entry: name, method, sizes, CRC-32, time, attributes\n"
+    "  install-menu [--uninstall]     the backup items in the Linux file managers' menus, for you\n"
     "  help, --help                   this text, as is COMMAND --help\n"
     "  --version                      the version\n";
 inline constexpr char kNoCommand[] = "no command given";
@@ -258,6 +259,22 @@ inline std::string TimesTheSizeRead(double ratio) {
   char text[48];
   std::snprintf(text, sizeof text, "%.1f times the size read", ratio);
   return text;
+}
+// The file managers' menu items on Linux, and what install-menu did to each file.
+inline constexpr char kBackupHereAction[] = "Back up here with Fernstow";
+inline constexpr char kBackupToFolderAction[] = "Back up into the backup folder with Fernstow";
+inline constexpr char kInstallMenuTakesNoFolder[] = "install-menu takes no folder, only --uninstall";
+inline std::string Wrote(const std::string& path) { return "wrote " + path; }
+inline std::string Unchanged(const std::string& path) { return "unchanged " + path; }
+inline std::string Removed(const std::string& path) { return "removed " + path; }
+inline std::string NotWellFormed(const std::string& path, const std::string& why) {
+  return Quoted(path) + " is no well-formed XML (" + why + "): it was left as it was";
+}
+inline std::string NotOurs(const std::string& path) {
+  return Quoted(path) + " is a file of your own where install-menu would write: nothing was written";
+}
+inline std::string NotThunarActions(const std::string& path) {
+  return Quoted(path) + " holds no <actions> element: it was left as it was";
 }
 // The progress line on a terminal.
 inline std::string Listing(std::size_t files) { return "listing files: " + std::to_string(files); }

@@ -16,6 +16,9 @@ inline constexpr char kCannotMakeSettings[] = "ini를 만들수 없어요";
 inline constexpr char kSettingsItem[] = "프로젝트 백업 설정";
 inline std::string BackupHereItem(const std::string& archive) { return "현 폴더에 " + archive + " 백업하기 "; }
 inline std::string BackupToFolderItem(const std::string& archive) { return "백업폴더에 " + archive + " 백업하기 "; }
+// The same items in the Linux file managers' menus, written once, before any archive is named.
+inline constexpr char kBackupHereAction[] = "현 폴더에 백업하기";
+inline constexpr char kBackupToFolderAction[] = "백업폴더에 백업하기";
 
 // The product as its windows name it: the settings dialog's banner and the about box.
 inline constexpr char kProductTitle[] = "Fernstow - 윈도우 탐색기용 프로젝트 백업 유틸리티";

@@ -82,9 +82,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 File CreateUniqueFile(const std::string& prefix, const std::string& suffix, std::string& path,
                       OpenMode mode = OpenMode::CreateNew);
 
+// Whether a file written may be run as a program: on Linux, runnable by whoever may read it;
+// Windows has no such permission.
+enum class Runnable { No, Yes };
+
 // Replaces the contents of the file at `path`, or of the file its links lead to, in one step:
 // a fresh copy with the old file's permissions takes its place, so a failure leaves the old
 // file whole. A read-only file is refused.
-void ReplaceFileContents(const std::string& path, std::string_view bytes);
+void ReplaceFileContents(const std::string& path, std::string_view bytes, Runnable runnable = Runnable::No);
 
 }  // namespace platform

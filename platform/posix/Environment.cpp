@@ -1,5 +1,7 @@
 #include "../Environment.h"
 
+#include "../FileSystem.h"
+
 #include <cstdlib>
 
 namespace platform {
@@ -9,5 +11,7 @@ std::optional<std::string> EnvironmentValue(const std::string& name) {
   if (!value || !*value) return std::nullopt;
   return std::string(value);
 }
+
+std::string ProgramPath() { return ReadLink("/proc/self/exe").target; }
 
 }  // namespace platform

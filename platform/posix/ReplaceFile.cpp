@@ -35,6 +35,15 @@ void TakeOver(const std::string& copy, const struct stat& old) {
     ThrowLastError(fernstow::en::CannotWrite(copy));
 }
 
+// Execute permission wherever the copy may be read, as chmod +x gives it under the umask.
+void MakeRunnable(const std::string& copy) {
+  PathAt at(copy);
+  struct stat st {};
+  if (!at.Ok() || ::fstatat(at.Dir(), at.Name(), &st, 0) != 0 ||
+      ::fchmodat(at.Dir(), at.Name(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2), 0) != 0)
+    ThrowLastError(fernstow::en::CannotWrite(copy));
+}
+
 void DiscardQuietly(const std::string& path) {
   try {
     RemoveFile(path);
@@ -45,7 +54,7 @@ void DiscardQuietly(const std::string& path) {
 
 }  // namespace
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+void ReplaceFileContents(const std::string& path, std::string_view bytes, Runnable runnable) {
   const std::string target = FinalTarget(path);
   struct stat old {};
   PathAt at(target);
@@ -60,6 +69,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     {
       File file = CreateUniqueFile(target + ".", ".new", fresh);
       if (exists) TakeOver(fresh, old);
+      if (runnable == Runnable::Yes) MakeRunnable(fresh);
       file.Write(bytes.data(), bytes.size());
       file.Sync();
     }

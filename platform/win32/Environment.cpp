@@ -19,4 +19,13 @@ std::optional<std::string> EnvironmentValue(const std::string& name) {
   }
 }
 
+std::string ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) return Narrow(path.substr(0, length));
+    path.resize(path.size() * 2);  // cut short: room for more
+  }
+}
+
 }  // namespace platform

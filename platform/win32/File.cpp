@@ -185,7 +185,7 @@ std::string FinalTarget(const std::string& path) {
 
 }  // namespace
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+void ReplaceFileContents(const std::string& path, std::string_view bytes, Runnable) {
   const std::string target = FinalTarget(path);
   const DWORD old = GetFileAttributesW(SystemPath(target).c_str());
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
