@@ -45,6 +45,8 @@ void CompressAhead::Work() {
   std::optional<platform::HmacSha1> password;
   try {
     deflater.emplace();
+    // One worker at a time: CNG does not promise that a hash state may be copied on several threads at once.
+    std::lock_guard lock(mutex_);
     password = password_;
   } catch (const std::exception&) {
     // Without a deflater and a password of its own the worker leaves each file it comes to for its turn.

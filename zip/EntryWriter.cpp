@@ -1,6 +1,7 @@
 #include "EntryWriter.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "AesEntry.h"
 #include "Crc32.h"
@@ -70,6 +71,7 @@ DataSizes EntryWriter::WritePrepared(TStream& out, std::uint64_t offset, TLocalF
   const bool encrypted = local.Method == kAesMethod;
   const DataSizes sizes = Settle(local, data.result, encrypted);
   const std::string_view plain = KeptOutput(data.result, data.bytes);
+  if (data.sealed && !encrypted) throw std::logic_error("encrypted data for an entry that is not encrypted");
   out.Seek(offset);
   if (!encrypted || data.sealed) out.Write(ToBytes(local) + data.bytes.substr(0, sizes.compressed));
   else out.Write(ToBytes(local) + AesSealer(*password_).Whole(plain));

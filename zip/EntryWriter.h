@@ -47,7 +47,6 @@ class EntryWriter {
   // links aside; an empty one encrypts none.
   void SetPassword(const platform::Secret& password);
   // The password, as an HMAC-SHA1 keyed with it, while entries are encrypted.
-  const std::optional<platform::HmacSha1>& Password() const { return password_; }
 
  private:
   DataSizes WriteStreamed(TStream& out, std::uint64_t offset, TLocalFile& local, TStream& data, std::uint64_t length,

@@ -103,7 +103,8 @@ std::optional<Secret> AskPassword(const std::string& prompt) {
 }
 
 Secret ReadPasswordFile(const std::string& path) {
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  // Without O_NONBLOCK a named pipe would hold the open until a writer came.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (file.get() < 0) ThrowReadError(fernstow::en::CannotOpen(path));
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) ThrowReadError(fernstow::en::CannotReadAttributes(path));

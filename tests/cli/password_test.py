@@ -8,6 +8,7 @@ anything is written.
 """
 import os
 import pty
+import select
 import shutil
 import subprocess
 import sys
@@ -44,7 +45,7 @@ def run(*args, setting=None):
     """fernstow in a session of its own: no controlling terminal, as under cron or ssh -T."""
     if setting:
         subprocess.run([fernstow, "settings", setting], env=env, check=True, capture_output=True)
-    return subprocess.run([fernstow, *args], env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL,
+    return subprocess.run([fernstow, *args], env=env, capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120,
                           start_new_session=True)
 
 
@@ -60,6 +61,9 @@ def on_terminal(args, answers):
     def read_until(text):
         nonlocal shown
         while text not in shown:
+            # A prompt that never comes fails the test rather than hanging it.
+            if not select.select([fd], [], [], 60)[0]:
+                raise AssertionError(f"no {text!r} on the terminal; it showed {shown!r}")
             shown += os.read(fd, 1024)
 
     for prompt, answer in zip([b"Password for the archive: ", b"The same password again: "], answers):
@@ -120,6 +124,11 @@ done = run("here", "--password-file", os.path.join(work, "absent"), os.path.join
 check("a missing file: exit 2", 2, done.returncode)
 check("a missing file: said", True, done.stderr.startswith(f'fernstow: Cannot open file "{work}/absent": '))
 check("a missing file: nothing written", [], archives(proj))
+fifo = os.path.join(work, "pw-pipe")
+os.mkfifo(fifo, 0o600)
+done = run("here", "--password-file", fifo, os.path.join(proj, "Alpha"))  # no writer: it must not wait for one
+check("a named pipe: exit 2", 2, done.returncode)
+check("a named pipe: nothing written", [], archives(proj))
 done = run("here", os.path.join(proj, "Alpha"), "--password-file")
 check("--password-file without a file: exit 2", 2, done.returncode)
 check("--password-file without a file: said", "fernstow: --password-file needs a value after it",
