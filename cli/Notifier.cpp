@@ -1,6 +1,7 @@
 #include "Notifier.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "Commands.h"
 #include "lang/English.h"
@@ -49,6 +50,20 @@ std::uint32_t ReturnedId(const std::string& answer) {
   return std::sscanf(answer.c_str(), " (uint32 %u", &id) == 1 ? id : 0;
 }
 
+void ForEachLine(const std::string& text, const std::function<void(const std::string&)>& take) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    take(text.substr(start, end - start));
+  take(text.substr(start));
+}
+
+// Each line of `text` printable, as Tell shows it: a name's bytes that are no text would fail the call.
+std::string PrintableLines(const std::string& text) {
+  std::string lines;
+  ForEachLine(text, [&](const std::string& line) { lines += (lines.empty() ? "" : "\n") + Printable(line); });
+  return lines;
+}
+
 std::string TimeStamp() {
   const platform::DateTime t = platform::Now();
   char text[32];
@@ -76,10 +91,10 @@ void Notifier::Progress(const JobProgress& p) {
 }
 
 void Notifier::Done(const std::string& path, const std::string& notes) {
-  Show(en::BackedUp(Printable(path)) + (notes.empty() ? "" : "\n" + notes));
+  Show(en::BackedUp(Printable(path)) + (notes.empty() ? "" : "\n" + PrintableLines(notes)));
 }
 
-void Notifier::Failed(const std::string& why) { Show(en::BackupFailed(archive_, Printable(why))); }
+void Notifier::Failed(const std::string& why) { Show(en::BackupFailed(archive_, PrintableLines(why))); }
 
 void Notifier::Stopped() { Show(en::BackupStopped(archive_)); }
 
@@ -106,10 +121,7 @@ void Notifier::ToLog(const std::string& text) {
   if (path.empty()) return Tell(text);
   std::string lines;
   const std::string stamp = TimeStamp();
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines += stamp + " " + text.substr(start, end - start) + "\n";
-  lines += stamp + " " + text.substr(start) + "\n";
+  ForEachLine(text, [&](const std::string& line) { lines += stamp + " " + line + "\n"; });
   try {
     platform::AppendToLog(path, lines);
   } catch (const Error& error) {

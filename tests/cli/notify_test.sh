@@ -25,7 +25,7 @@ mkdir -p "$tree/Alpha/src" "$tree/Big" "$tree/Q\"u&o\$te's"
 echo 'int main() { return 0; }' >"$tree/Alpha/src/main.c"
 head -c $((8 << 20)) /dev/urandom >"$tree/Big/big.dat"
 echo 'x' >"$tree/Q\"u&o\$te's/a.txt"
-mkfifo "$tree/Q\"u&o\$te's/pipe"
+mkfifo "$tree/Q\"u&o\$te's/pipe"$'\xff'  # a name that is no UTF-8 text
 cd "$tree"
 
 # A bus without the service: the log, as without a bus.
@@ -57,7 +57,7 @@ check "slow: no log" "" "$(compgen -G "$XDG_STATE_HOME/fernstow/*")"
 rm -f "$record"
 
 # Names with quotes, & and $ reach the service whole (& escaped, as a body may be markup), and
-# what was skipped is told at the end.
+# what was skipped is told at the end, its name as on stderr.
 q="Q\"u&o\$te's"
 qbody="Q\"u&amp;o\$te's"
 "$fernstow" here --quiet --notify "$q" >/dev/null 2>"$work/err"
