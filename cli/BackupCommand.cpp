@@ -1,8 +1,10 @@
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "Commands.h"
 #include "FolderArgs.h"
+#include "Notifier.h"
 #include "ProgressLine.h"
 #include "core/ArchiveNaming.h"
 #include "core/ArchivePassword.h"
@@ -63,6 +65,15 @@ platform::Secret CommandPassword(const FolderArgs& parsed, std::string& why) {
   return std::move(*first);
 }
 
+// What the job has to tell beside its archive, a line each: its notes, then what it skipped.
+std::string JobNotes(const BackupJob& job) {
+  std::string lines;
+  for (const JobNote& note : job.Notes()) lines += (lines.empty() ? "" : "\n") + Describe(note, Language::English);
+  for (const Skipped& skipped : job.SkippedItems())
+    lines += (lines.empty() ? "" : "\n") + Describe(skipped, Language::English);
+  return lines;
+}
+
 void PrintSkipped(const BackupJob& job) {
   for (const JobNote& note : job.Notes()) TellLine(Describe(note, Language::English));
   for (const Skipped& skipped : job.SkippedItems()) TellLine(Describe(skipped, Language::English));
@@ -71,19 +82,27 @@ void PrintSkipped(const BackupJob& job) {
 // Runs the job of a backup item of the context menu, with the names the menu would show now.
 int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::string why;
-  const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}, {"--encrypt"}}, why, {"--password-file"});
+  const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}, {"--encrypt"}, {"--notify"}}, why, {"--password-file"});
   if (!parsed) return BadUsage(why);
   const bool quiet = parsed->options.contains("--quiet");
+  // Until the archive has its name, a refusal names the first folder.
+  std::optional<Notifier> notifier;
+  if (parsed->options.contains("--notify")) notifier.emplace(parsed->folders.front());
+  const auto refuse = [&](const std::string& reason) {
+    if (notifier) notifier->Failed(reason);
+    return BadUsage(reason);
+  };
   const bool loaded = LoadSettings();
-  if (offset == kBackupToFolder && !loaded) return BadUsage(en::kBackupFolderUnknown);
+  if (offset == kBackupToFolder && !loaded) return refuse(en::kBackupFolderUnknown);
   if (offset == kBackupToFolder && !Cfg.BackupDir.empty() && !IsFullPath(Cfg.BackupDir))
-    return BadUsage(en::BackupFolderNotFull(Cfg.BackupDir));
+    return refuse(en::BackupFolderNotFull(Cfg.BackupDir));
   if (offset == kBackupToFolder && AtReadingLimit(Cfg.BackupDir))
-    return BadUsage(en::BackupFolderMayBeCut(kLongestText));
+    return refuse(en::BackupFolderMayBeCut(kLongestText));
   const BackupMenu menu = BuildMenu(parsed->folders, Cfg, TodayText());
   const auto target = CommandTarget(offset, parsed->folders, menu, Cfg);
-  if (!target && offset == kBackupToFolder) return BadUsage(en::kNoBackupFolder);
-  if (!target) return BadUsage(en::kNoArchiveName);
+  if (!target && offset == kBackupToFolder) return refuse(en::kNoBackupFolder);
+  if (!target) return refuse(en::kNoArchiveName);
+  if (notifier) notifier->Started(target->zipFile);
 
   BackupJob job;
   if (Cfg.Encrypt || parsed->options.contains("--encrypt") || parsed->values.contains("--password-file")) {
@@ -110,6 +129,7 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   carrier.breathe = [&](const JobProgress& progress) {
     if (platform::Interrupted()) throw JobCancelled();
     line.Show(progress);
+    if (notifier) notifier->Progress(progress);
   };
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -117,6 +137,7 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   } catch (const JobCancelled& stopped) {
     line.Clear();
     Tell(stopped.what());
+    if (notifier) notifier->Stopped();
     return kInterrupted;
   } catch (const std::exception& error) {
     line.Clear();
@@ -125,12 +146,14 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
     PrintSkipped(job);
     if (job.Progress().untried > 0) Tell(en::NeverTried(job.Progress().untried));
     Tell(error.what());
+    if (notifier) notifier->Failed(error.what());
     return kFailure;
   }
   line.Clear();
   std::printf("%s\n", Printable(job.Written()).c_str());
   std::fflush(stdout);
   PrintSkipped(job);
+  if (notifier) notifier->Done(job.Written(), JobNotes(job));
   const auto archive = platform::LookUp(job.Written());
   if (!quiet)
     PrintSummary(job.Progress(), archive ? archive->size : 0, std::chrono::steady_clock::now() - start,

@@ -28,6 +28,7 @@ inline std::string CannotRename(const std::string& from, const std::string& to) 
   return "Cannot rename " + Quoted(from) + " to " + Quoted(to);
 }
 inline std::string CannotDelete(const std::string& path) { return "Cannot delete " + Quoted(path); }
+inline std::string CannotMakeFolder(const std::string& path) { return "Cannot create the folder " + Quoted(path); }
 inline std::string CannotResolve(const std::string& path) { return "Cannot resolve " + Quoted(path); }
 inline constexpr char kCannotReadCurrentFolder[] = "Cannot read the current folder";
 inline std::string NotARegularFile(const std::string& path) { return Quoted(path) + " is not a regular file"; }
@@ -171,8 +172,9 @@ inline constexpr char kUsage[] =
     "  menu FOLDER...                 the context menu for these folders: offset, caption, archive path\n"
     "  settings                       every setting as Key=value\n"
     "  settings Key=value...          change settings and save them all\n"
-    "  here [--quiet] [--] FOLDER...  back the folders up beside the first one\n"
-    "  backup [--quiet] [--] FOLDER...\n"
+    "  here [--quiet] [--notify] [--] FOLDER...\n"
+    "                                 back the folders up beside the first one\n"
+    "  backup [--quiet] [--notify] [--] FOLDER...\n"
     "                                 back the folders up into the backup folder\n"
     "      here and backup also take --encrypt (the terminal asks for the password twice)\n"
     "      or --password-file FILE (its first line; a file only its owner may read)\n"
@@ -275,6 +277,21 @@ inline std::string NotOurs(const std::string& path) {
 }
 inline std::string NotThunarActions(const std::string& path) {
   return Quoted(path) + " holds no <actions> element: it was left as it was";
+}
+// The notifications of a backup started with --notify, and the lines of the user's log.
+inline constexpr char kNotificationTitle[] = "Fernstow";
+inline std::string BackingUp(const std::string& archive) { return "Backing up " + archive + "\xE2\x80\xA6"; }  // an ellipsis
+inline std::string BackingUpSoFar(const std::string& archive, std::size_t done, std::size_t toDo,
+                                  const std::string& read) {
+  return "Backing up " + archive + ": " + std::to_string(done) + " done, " + std::to_string(toDo) + " to do, " + read +
+         " read";
+}
+inline std::string BackedUp(const std::string& path) { return "Backed up as " + path; }
+inline std::string BackupFailed(const std::string& archive, const std::string& why) {
+  return "The backup " + archive + " failed: " + why;
+}
+inline std::string BackupStopped(const std::string& archive) {
+  return "The backup " + archive + " was stopped; no archive is left";
 }
 // The progress line on a terminal.
 inline std::string Listing(std::size_t files) { return "listing files: " + std::to_string(files); }
