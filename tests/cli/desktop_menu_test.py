@@ -6,8 +6,8 @@ it, backs up folders whose names hold spaces, quotes, $, a line break and Korean
 
     desktop_menu_test.py FERNSTOW
 
-The actions call `fernstow here|backup --notify`. Where the build's fernstow does not know
---notify yet, the program the actions call is a wrapper that drops it before calling the build.
+The actions call `fernstow here|backup --notify`; with no session bus, their backups write the
+user's log, which is theirs and not the menu's.
 """
 import os
 import shlex
@@ -34,17 +34,11 @@ def check(ok, what):
 bindir = os.path.join(work, "bin 'q' \"d\" $HOME %f 한글")
 os.makedirs(bindir)
 program = os.path.join(bindir, "fernstow")
-knows_notify = "--notify" in subprocess.run([built, "help"], capture_output=True, text=True).stdout
-if knows_notify:
-    os.symlink(built, program)
-    installer = built
-else:
-    # The installer is a copy, so that the path it finds for itself is `program`; then the copy
-    # moves aside for a wrapper that drops --notify.
-    shutil.copy(built, program)
-    installer = program
+# A copy, so that the path it finds for itself, and writes into the actions, is `program`.
+shutil.copy(built, program)
+installer = program
 
-env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "LC_", "LANG"))}
+env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "LC_", "LANG", "DBUS_"))}
 env.update(HOME=home, LC_ALL="C.UTF-8")
 
 data = os.path.join(home, ".local/share")
@@ -79,10 +73,10 @@ for path, (text, mode) in USER_FILES.items():
 
 
 def snapshot():
-    """Every file under home but the settings': its bytes and mode."""
+    """Every file under home but the settings' and the log the actions' backups wrote: bytes and mode."""
     files = {}
     for root, _, names in os.walk(home):
-        if root.startswith(os.path.join(config, "fernstow")):
+        if root.startswith((os.path.join(config, "fernstow"), os.path.join(home, ".local", "state", "fernstow"))):
             continue
         for name in names:
             path = os.path.join(root, name)
@@ -205,12 +199,6 @@ check(snapshot() == after_first, "the second run changed files")
 check(second.stdout.count("unchanged ") == 8 and "wrote" not in second.stdout, "second run: " + second.stdout)
 
 # Each action, as its manager runs it, backs up two folders of awkward names into a new archive.
-if not knows_notify:
-    os.rename(program, program + ".built")
-    with open(program, "w") as f:
-        f.write('#!/bin/sh\n# fernstow without --notify yet: drop it.\nfor a; do shift; [ "$a" = --notify ] || set -- "$@" "$a"; done\n'
-                'exec "$0.built" "$@"\n')
-    os.chmod(program, 0o755)
 parent = os.path.join(work, "projects $PATH 'a' \"b\" 한글")
 folders = []
 for name in ("it's \"q\" $x 프로젝트", "second\nline `b` \\ %F"):
