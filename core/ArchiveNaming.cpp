@@ -116,6 +116,14 @@ std::string FreeZipName(const std::string& path) {
   return stem + "-" + std::to_string(number) + ext;
 }
 
+std::string NewArchiveName(const std::string& path) {
+  const std::string next = FreeZipName(path);
+  if (platform::LookUp(path)) return next;
+  const std::size_t stem = path.size() - Extension(path).size();
+  const auto number = ReadWholeNumber(next.substr(stem + 1, next.size() - path.size() - 1));
+  return number && *number > 1 ? next : path;
+}
+
 bool IsTemporaryArchiveName(const std::string& name) {
   constexpr std::size_t kPrefix = sizeof kTemporaryPrefix - 1, kDigits = 8, kSuffix = kTemporarySuffixLength;
   if (name.size() != kPrefix + kDigits + kSuffix || !name.starts_with(kTemporaryPrefix) ||

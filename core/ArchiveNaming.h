@@ -19,6 +19,10 @@ std::string ArchiveName(const std::vector<std::string>& folders, const std::stri
 // For an existing archive path ending in ".zip", the path of the next numbered variant that is
 // neither taken nor below a number already used.
 std::string FreeZipName(const std::string& path);
+// The name a new archive of the dated `path` takes: the path itself while neither it nor a
+// numbered archive of its day is there, else the next free number. So a day's later archive never
+// sorts before an earlier one, as keeping the newest counts on, also once the plain name has gone.
+std::string NewArchiveName(const std::string& path);
 
 // While a backup writes its archive, the file has a temporary name of one short length in the
 // archive's folder: kTemporaryPrefix, eight hexadecimal digits and kTemporarySuffix. Hidden where

@@ -14,9 +14,6 @@ namespace {
 
 bool IsFile(const std::string& path) { return platform::KindOf(path) == platform::EntryKind::File; }
 
-// The path itself while no file has it, else its next free numbered variant.
-std::string FreeTarget(const std::string& path) { return platform::LookUp(path) ? FreeZipName(path) : path; }
-
 std::string InBackupFolder(const std::string& backupDir, const std::string& name) {
   return backupDir + platform::kSeparator + name;
 }
@@ -37,12 +34,12 @@ BackupMenu BuildMenu(const std::vector<std::string>& folders, const TCfg& cfg, c
   if (ArchiveBase(folders).empty()) return menu;
   const std::string name = ArchiveName(folders, today);
 
-  const std::string here = FreeTarget(FolderPart(folders[0]) + name);
+  const std::string here = NewArchiveName(FolderPart(folders[0]) + name);
   menu.HereName = FileNamePart(here);
   menu.items.push_back({kBackupHere, ko::BackupHereItem(menu.HereName), here});
   if (!UsableBackupFolder(cfg.BackupDir)) return menu;
 
-  const std::string backup = FreeTarget(InBackupFolder(cfg.BackupDir, name));
+  const std::string backup = NewArchiveName(InBackupFolder(cfg.BackupDir, name));
   menu.BackupName = FileNamePart(backup);
   menu.items.push_back({kBackupToFolder, ko::BackupToFolderItem(menu.BackupName), backup});
   return menu;

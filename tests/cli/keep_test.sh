@@ -104,12 +104,13 @@ check "keep 1: the folder after" \
   "$(listing "$proj")"
 check "keep 1: moved, named" 2 "$(grep -c 'moved to the trash' "$work/err")"
 
-# Keep=0 keeps every archive; the plain name of today is free again.
+# Keep=0 keeps every archive. The plain name of today is free again, yet the day numbers on, so
+# that the new archive sorts after the older one of the day.
 run settings Keep=0 >/dev/null
 run here --quiet "$(arg "$proj/Alpha")" >/dev/null 2>"$work/err"; check "keep 0: exit 0" 0 $?
 check "keep 0: nothing said" "" "$(tr -d '\r' <"$work/err")"
 check "keep 0: the folder after" \
-  "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
+  "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}-2.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
   "$(listing "$proj")"
 
 # A trash that cannot take a file (its files/ is a file here): the archive stays, and is named.
@@ -118,7 +119,7 @@ if [ -z "$runner" ]; then
   run settings Keep=1 >/dev/null
   run here --quiet "$(arg "$proj/Alpha")" >/dev/null 2>"$work/err"; check "no trash: exit 0" 0 $?
   check "no trash: every archive stays" \
-    "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}.zip Alpha_${today}-2.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
+    "$(echo Alpha Alpha_20241231.zip $others Alpha_${today}-1.zip Alpha_${today}-2.zip Alpha_${today}-3.zip | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" \
     "$(listing "$proj")"
   check "no trash: each named" 2 "$(grep -c "kept, though older than those kept: the trash could not take it: $proj/Alpha_${today}" "$work/err")"
   check "no trash: its files/ untouched" blocked "$(cat "$trash/files")"

@@ -40,6 +40,13 @@ TEST(BackupMenu, SameDayBackupsAreNumbered) {
   EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).HereName, "Alpha_20070915-1.zip");
   work.Write("Alpha_20070915-1.zip");
   EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).items[1].caption, "현 폴더에 Alpha_20070915-2.zip 백업하기 ");
+  // Once the plain name has gone (Keep moved it to the trash), the day goes on numbering: a new
+  // archive taking it would sort as the day's oldest, and the next Keep would let it go.
+  std::filesystem::remove(test::FsPath(work.Path("Alpha_20070915.zip")));
+  EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).HereName, "Alpha_20070915-2.zip");
+  work.Write("Alpha_20070915-old.zip");  // no number of this program's: the plain name is free
+  std::filesystem::remove(test::FsPath(work.Path("Alpha_20070915-1.zip")));
+  EXPECT_EQ(BuildMenu({alpha}, DefaultCfg(), kDay).HereName, "Alpha_20070915.zip");
 }
 
 TEST(BackupMenu, SeveralFoldersAreNamedAfterTheirFolder) {
