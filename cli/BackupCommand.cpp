@@ -43,7 +43,9 @@ void PrintSummary(const JobProgress& p, std::uint64_t archiveSize, std::chrono::
 platform::Secret CommandPassword(const FolderArgs& parsed, std::string& why) {
   if (const auto file = parsed.values.find("--password-file"); file != parsed.values.end()) {
     try {
-      return platform::ReadPasswordFile(file->second);
+      platform::Secret password = platform::ReadPasswordFile(file->second);
+      if (CheckNewPassword(password, password) == NewPassword::TooLong) why = en::kPasswordTooLong;
+      return why.empty() ? std::move(password) : platform::Secret();
     } catch (const Error& error) {
       why = error.what();
       return {};
@@ -60,6 +62,7 @@ platform::Secret CommandPassword(const FolderArgs& parsed, std::string& why) {
   switch (CheckNewPassword(*first, second)) {
     case NewPassword::Empty: why = en::kEmptyPassword; return {};
     case NewPassword::Different: why = en::kPasswordsDiffer; return {};
+    case NewPassword::TooLong: why = en::kPasswordTooLong; return {};
     case NewPassword::Fine: break;
   }
   return std::move(*first);
@@ -106,7 +109,19 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
 
   BackupJob job;
   if (Cfg.Encrypt || parsed->options.contains("--encrypt") || parsed->values.contains("--password-file")) {
-    job.Password = CommandPassword(*parsed, why);
+    // Ctrl-C at a prompt ends the asking, or comes with the line typed: a stop either way.
+    bool cutShort = false;
+    try {
+      job.Password = CommandPassword(*parsed, why);
+    } catch (const Error&) {
+      if (!platform::Interrupted()) throw;
+      cutShort = true;
+    }
+    if (platform::Interrupted()) {
+      if (cutShort) std::fputc('\n', stderr);  // the prompt's line was left open
+      Tell(JobCancelled().what());
+      return kInterrupted;
+    }
     if (job.Password.Empty()) {
       Tell(why);
       return kBadUsage;

@@ -9,6 +9,7 @@ namespace fernstow {
 
 NewPassword CheckNewPassword(const platform::Secret& first, const platform::Secret& second) {
   if (first.Empty()) return NewPassword::Empty;
+  if (first.Bytes().size() > kLongestPassword) return NewPassword::TooLong;
   return first == second ? NewPassword::Fine : NewPassword::Different;
 }
 

@@ -312,6 +312,8 @@ inline constexpr char kPasswordPrompt[] = "Password for the archive: ";
 inline constexpr char kPasswordAgainPrompt[] = "The same password again: ";
 inline constexpr char kEmptyPassword[] = "the password is empty; nothing was done";
 inline constexpr char kPasswordsDiffer[] = "the two passwords differ; nothing was done";
+inline constexpr char kPasswordTooLong[] =
+    "the password is longer than 99 bytes, and 7-Zip would not open the archive with it; nothing was done";
 inline constexpr char kNoTerminalForPassword[] =
     "encryption needs a password, and there is no terminal to ask for it on: give --password-file FILE";
 inline constexpr char kCannotAskPassword[] = "Cannot read the password from the terminal";

@@ -77,6 +77,7 @@ inline constexpr char kPasswordLabel[] = "비밀번호:";
 inline constexpr char kConfirmLabel[] = "비밀번호 확인:";
 inline constexpr char kPasswordStoredHint[] = "(저장된 비밀번호가 있습니다. 비워 두면 저장된 비밀번호를 그대로 씁니다)";
 inline constexpr char kPasswordMissing[] = "백업 파일을 암호화하려면 비밀번호를 입력하세요";
+inline constexpr char kPasswordTooLong[] = "비밀번호가 너무 깁니다. 7-Zip이 열 수 있도록 99바이트(한글 33자) 이하로 입력하세요";
 inline constexpr char kPasswordsDiffer[] = "두 비밀번호가 서로 다릅니다. 같은 비밀번호를 두 번 입력하세요";
 inline constexpr char kAboutButton[] = "프로그램 정보";
 inline constexpr char kHelpButton[] = "도움말";

@@ -368,6 +368,7 @@ bool TFormSetup::TakePassword(TCfg& cfg) {
   switch (CheckNewPassword(typed, again)) {
     case NewPassword::Empty: return Refuse(ko::kPasswordMissing, password_);
     case NewPassword::Different: return Refuse(ko::kPasswordsDiffer, confirm_);
+    case NewPassword::TooLong: return Refuse(ko::kPasswordTooLong, password_);
     case NewPassword::Fine: break;
   }
   cfg.ProtectedPassword = platform::SealPassword(typed);

@@ -14,6 +14,8 @@
 namespace platform {
 namespace {
 
+constexpr std::size_t kLongestLine = 4096;  // bytes of a line read, far past any password
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -73,7 +75,8 @@ Secret ReadLine(int fd, const std::string& what) {
       Wipe(line.data(), line.capacity());
       ThrowReadError(what);
     }
-    if (n == 0 || c == '\n') break;
+    // A line far past any password ends the reading; the length check refuses what was read.
+    if (n == 0 || c == '\n' || line.size() > kLongestLine) break;
     if (line.size() == line.capacity()) {
       std::string larger;
       larger.reserve(line.capacity() * 2);

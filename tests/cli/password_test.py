@@ -119,6 +119,25 @@ for mode, taken in [(0o600, True), (0o400, True), (0o644, False), (0o640, False)
         check(f"mode {mode:o}: nothing written", [], archives(proj))
     check(f"mode {mode:o}: the password is not on stderr", False, PASSWORD in done.stderr)
 
+# 99 bytes are the most 7-Zip takes: one more is refused, and so is a line of a gigabyte, read no further.
+for length, taken in [(99, True), (100, False), (1 << 30, False)]:
+    proj = project()
+    secret = os.path.join(work, "pw")
+    with open(secret, "w") as f:
+        f.truncate(0)
+    os.truncate(secret, length)  # zero bytes: the password is NULs, and only the length matters here
+    with open(secret, "r+b") as f:
+        f.write(b"p" * min(length, 200))
+    os.chmod(secret, 0o600)
+    done = run("here", "--password-file", secret, os.path.join(proj, "Alpha"))
+    what = f"a password file of {length} bytes"
+    check(f"{what}: exit", 0 if taken else 2, done.returncode)
+    if taken:
+        judged(what, os.path.join(proj, archives(proj)[0]), "p" * 99)
+    else:
+        check(f"{what}: said", True, "longer than 99 bytes" in done.stderr)
+    os.remove(secret)
+
 proj = project()
 done = run("here", "--password-file", os.path.join(work, "absent"), os.path.join(proj, "Alpha"))
 check("a missing file: exit 2", 2, done.returncode)
@@ -145,9 +164,13 @@ for args, setting in [(["--encrypt"], None), ([], "Encrypt=1")]:
     check(f"{what}, no terminal: nothing written", [], archives(proj))
 run("settings", "Encrypt=0")
 
-# On a terminal: asked twice, never echoed; two that differ, or an empty one, are refused.
+# On a terminal: asked twice, never echoed; two that differ, an empty one, or one 7-Zip would not
+# take, are refused; Ctrl-C at the prompt stops, on a line of its own.
+LONG = "x" * 100
 for answers, status, said in [([PASSWORD, PASSWORD + "x"], 2, "fernstow: the two passwords differ; nothing was done"),
                               ([""], 2, "fernstow: the password is empty; nothing was done"),
+                              ([LONG, LONG], 2, "fernstow: the password is longer than 99 bytes"),
+                              (["\x03"], 130, "\nfernstow: Stopped before the backup was complete"),
                               ([PASSWORD, PASSWORD], 0, ", encrypted (AES-256)")]:
     proj = project()
     shown, exit_status, seen = on_terminal(["here", "--encrypt", os.path.join(proj, "Alpha")], answers)
