@@ -14,7 +14,7 @@ namespace {
 // The local record's CRC and sizes once the data is known; a file that became empty is stored.
 // Encrypted data also holds its header and code, and its CRC is 0.
 DataSizes Settle(TLocalFile& local, const DeflateResult& r, bool encrypted) {
-  DataSizes sizes{r.read, r.read == 0 ? 0 : r.written};
+  DataSizes sizes{r.read, r.read == 0 ? 0 : r.written, r.read == 0 ? 0 : r.crc};
   local.Crc32 = r.read == 0 || encrypted ? 0 : r.crc;
   if (encrypted) {
     sizes.compressed += kAesOverhead;
@@ -58,7 +58,7 @@ DataSizes EntryWriter::Write(TStream& out, std::uint64_t offset, TLocalFile& loc
     SetLocalSizes(local, data.size(), data.size());
     out.Seek(offset);
     out.Write(ToBytes(local) + data);
-    return {data.size(), data.size()};
+    return {data.size(), data.size(), local.Crc32};
   }
   return WriteStreamed(out, offset, local, *source.stream, length, level, progress, busy);
 }

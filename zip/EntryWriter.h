@@ -28,6 +28,7 @@ struct EntrySource {
 // What an entry's data became.
 struct DataSizes {
   std::uint64_t uncompressed = 0, compressed = 0;
+  std::uint32_t crc = 0;  // of the data read, also where the entry records none
 };
 
 // Compression progress: input taken so far, and the entry's size.

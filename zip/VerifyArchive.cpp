@@ -82,8 +82,10 @@ class EntryChecker {
     const Data data{entry, dataStart, wide.compressed, encrypted};
     if (method == kStored ? !ReadStored(data) : !Inflate(data)) Fail(entry, en::kDataNotInflated);
     if (length_ != wide.uncompressed) Fail(entry, en::SizeReadBack(length_, wide.uncompressed));
-    // Encrypted entries record no CRC: their code checked the data.
-    if (!encrypted && crc_ != c.Crc32) Fail(entry, en::CrcReadBack(crc_, c.Crc32));
+    // Encrypted entries record no CRC: their code checked the bytes written, and the CRC the
+    // writer kept checks what they hold, where it is known.
+    const std::optional<std::uint32_t> crc = encrypted ? entry.DataCrc : c.Crc32;
+    if (crc && crc_ != *crc) Fail(entry, en::CrcReadBack(crc_, *crc));
   }
 
  private:

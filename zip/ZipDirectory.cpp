@@ -19,6 +19,7 @@ TZipArcEntriesEntry ZipDirectory::operator[](int index) const {
   Derive(entry);  // checked when the record came
   entry.LocalRecord = {slot.local, slot.localName, slot.localExtra};
   entry.DescriptorLength = slot.descriptor;
+  if (slot.crcKnown) entry.DataCrc = slot.dataCrc;
   return entry;
 }
 
@@ -43,6 +44,11 @@ void ZipDirectory::SetLocal(int index, const TLocalHeader& local, std::uint32_t 
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   slot.local = local.Present, slot.localName = local.NameLength, slot.localExtra = local.ExtraLength;
   slot.descriptor = static_cast<std::uint8_t>(descriptorLength);
+}
+
+void ZipDirectory::SetDataCrc(int index, std::uint32_t crc) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  slot.crcKnown = true, slot.dataCrc = crc;
 }
 
 void ZipDirectory::Refill(const std::function<bool(int index, TCentralDirectoryFile& record)>& keep) {

@@ -30,6 +30,8 @@ class ZipDirectory {
   bool Append(const TCentralDirectoryFile& record);
   // What the local header of the entry at `index` says, and the length of its data descriptor.
   void SetLocal(int index, const TLocalHeader& local, std::uint32_t descriptorLength);
+  // The CRC of the data written for the entry at `index`, where its record holds none.
+  void SetDataCrc(int index, std::uint32_t crc);
   void Erase(int index);
   // Removes the entries whose local records begin at or past `offset`; returns their names.
   std::vector<std::string> DropFrom(std::uint64_t offset);
@@ -66,6 +68,8 @@ class ZipDirectory {
     std::uint16_t localName = 0, localExtra = 0;
     std::uint8_t descriptor = 0;
     bool local = false;
+    bool crcKnown = false;
+    std::uint32_t dataCrc = 0;
   };
   // Keeps the entries for which `keep` is true, with their central records as `keep` left them.
   void Refill(const std::function<bool(int index, TCentralDirectoryFile& record)>& keep);

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of an archive: its records as read or written, and what they say.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Records.h"
@@ -29,6 +30,9 @@ struct TZipArcEntriesEntry {
   // Set on the entry an addition of a file gives when the file changed while it was read: the
   // entry holds what was read, with its own CRC and sizes.
   bool ChangedWhileRead = false;
+  // The CRC of an encrypted entry's data as it was written, which the entry records as 0: known
+  // in memory only, to the archive that wrote it, for reading it back.
+  std::optional<std::uint32_t> DataCrc;
   std::string Name() const;  // the stored name as UTF-8
 };
 

@@ -149,6 +149,7 @@ TZipArcEntriesEntry TZipArc::FastAdd(const std::string& name, std::uint32_t attr
   }
   const int index = directory_.Count() - 1;
   directory_.SetLocal(index, {true, local.NameLength, local.ExtraLength}, 0);
+  if (local.Method == kAesMethod) directory_.SetDataCrc(index, sizes.crc);
   directory_.SetOffset(end);
   if (openBatches_ > 0) directoryPending_ = true;
   else WriteDirectory();

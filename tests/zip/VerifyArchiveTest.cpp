@@ -2,6 +2,7 @@
 // empty entries alike and past the classic limits; a byte changed anywhere an entry lives is
 // found, and the entry named.
 #include "zip/VerifyArchive.h"
+#include "zip/Crc32.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,11 @@ TEST(VerifyArchive, EncryptedEntriesReadBackWithTheirPasswordAndTheirDamageIsFou
     written.arc_.SetPassword(password);
     Fill(written);
     ASSERT_EQ(written.arc_.Entries()[2].CentralRecord.Method, 99);
+    // The entry records no CRC; the archive keeps the one of the bytes read, to check them back.
+    EXPECT_EQ(written.arc_.Entries()[2].CentralRecord.Crc32, 0u);
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + " of a source file\n";
+    EXPECT_EQ(written.arc_.Entries()[2].DataCrc, Crc32(0, text.data(), text.size()));
   };
   {
     TempFolder folder;
