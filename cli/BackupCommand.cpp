@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -86,7 +87,11 @@ void PrintSkipped(const BackupJob& job) {
 int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
   std::string why;
   const auto parsed = ParseFolderArgs(args, {{"--quiet", "-q"}, {"--encrypt"}, {"--notify"}}, why, {"--password-file"});
-  if (!parsed) return BadUsage(why);
+  if (!parsed) {
+    // Started from a file manager's menu, nobody reads stderr: a wrong selection is told too.
+    if (std::find(args.begin(), args.end(), "--notify") != args.end()) Notifier(args.back()).Failed(why);
+    return BadUsage(why);
+  }
   const bool quiet = parsed->options.contains("--quiet");
   // Until the archive has its name, a refusal names the first folder.
   std::optional<Notifier> notifier;
@@ -120,9 +125,11 @@ int RunBackup(MenuOffset offset, const std::vector<std::string>& args) {
     if (platform::Interrupted()) {
       if (cutShort) std::fputc('\n', stderr);  // the prompt's line was left open
       Tell(JobCancelled().what());
+      if (notifier) notifier->Stopped();
       return kInterrupted;
     }
     if (job.Password.Empty()) {
+      if (notifier) notifier->Failed(why);
       Tell(why);
       return kBadUsage;
     }

@@ -10,7 +10,7 @@ constexpr char kIcon[] = "document-save";
 
 // The desktop entry specification's Exec value; its %F becomes the selected paths.
 std::string ExecLine(const std::string& program, const MenuAction& action) {
-  return "Exec=" + DesktopValue(ExecArgument(program) + " " + action.command + " --notify -- %F") + "\n";
+  return "Exec=" + DesktopValue(ExecArgument(program) + " " + action.command + " --quiet --notify -- %F") + "\n";
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ std::string ScriptFile(const std::string& program, const MenuAction& action, con
          "\n"
          "fi\n"
          "exec " +
-         ShellQuoted(program) + " " + action.command + " --notify -- \"$@\"\n";
+         ShellQuoted(program) + " " + action.command + " --quiet --notify -- \"$@\"\n";
 }
 
 std::string DolphinServiceMenu(const std::string& program, const std::vector<MenuAction>& actions) {
@@ -70,7 +70,7 @@ std::string ThunarActionElements(const std::string& program, const std::vector<M
     const std::string caption = XmlEscaped(action.caption);
     elements += "<action>\n\t<icon>" + std::string(kIcon) + "</icon>\n\t<name>" + caption +
                 "</name>\n\t<submenu></submenu>\n\t<unique-id>" + action.id + "</unique-id>\n\t<command>" +
-                XmlEscaped(percents + " " + action.command + " --notify -- %F") + "</command>\n\t<description>" +
+                XmlEscaped(percents + " " + action.command + " --quiet --notify -- %F") + "</command>\n\t<description>" +
                 caption + "</description>\n\t<range>*</range>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n";
   }
   return elements;

@@ -108,9 +108,13 @@ bool Notifier::ToDesktop(const std::string& text) {
   const auto answer =
       platform::RunForOutput({"gdbus", "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path",
                               "/org/freedesktop/Notifications", "--method", "org.freedesktop.Notifications.Notify",
+                              // A service that does not answer costs the backup seconds, not more.
+                              "--timeout", "5",
                               "--",  // the expiry, -1, is no option
-                              VariantString("fernstow"), std::to_string(shown_), VariantString(""),
-                              VariantString(en::kNotificationTitle), VariantString(BodyText(text)), "[]", "{}", "-1"});
+                              // Typed, so that gdbus need not ask the service for the types first.
+                              VariantString("fernstow"), "uint32 " + std::to_string(shown_), VariantString(""),
+                              VariantString(en::kNotificationTitle), VariantString(BodyText(text)), "@as []",
+                              "@a{sv} {}", "int32 -1"});
   if (!answer) return false;
   shown_ = ReturnedId(*answer);
   return true;

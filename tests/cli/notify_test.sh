@@ -83,6 +83,20 @@ rm -f "$record"
 check "refused: status 2" 2 $?
 check "refused: one notification, the reason" "1 The backup Alpha failed: $(head -n 1 "$work/err" | sed 's/^fernstow: //')" \
   "$(calls) $(field 1 body)"
+# Nobody reads stderr under a file manager: a selection that is no folder, or an encryption with
+# no terminal to ask for the password on, is notified too.
+rm -f "$record"
+"$fernstow" here --quiet --notify Alpha/src/main.c >/dev/null 2>"$work/err"
+check "no folder: status 2" 2 $?
+check "no folder: one notification, the reason" "1 The backup main.c failed: $(head -n 1 "$work/err" | sed 's/^fernstow: //')" \
+  "$(calls) $(field 1 body)"
+rm -f "$record"
+"$fernstow" settings Encrypt=1 >/dev/null
+setsid "$fernstow" here --quiet --notify Alpha </dev/null >/dev/null 2>"$work/err"
+check "no terminal: status 2" 2 $?
+check "no terminal: the end says why" "The backup Alpha_$today.zip failed: $(head -n 1 "$work/err" | sed 's/^fernstow: //')" \
+  "$(field -1 body)"
+"$fernstow" settings Encrypt=0 >/dev/null
 
 # Without a session bus: the log, in folders of the user's alone, one stamped line each.
 for where in state default; do
