@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kIcon[] = "document-save";
 
-// The desktop entry specification's Exec value; its %F becomes the selected paths.
+// A desktop entry's Exec value, as freedesktop.org defines it; its %F becomes the selected paths.
 std::string ExecLine(const std::string& program, const MenuAction& action) {
   return "Exec=" + DesktopValue(ExecArgument(program) + " " + action.command + " --quiet --notify -- %F") + "\n";
 }

@@ -17,7 +17,7 @@ std::string PercentsDoubled(const std::string& text) {
 }
 
 std::string ExecArgument(const std::string& arg) {
-  // The reserved characters of the desktop entry specification's Exec key.
+  // The reserved characters of a desktop entry's Exec key, as freedesktop.org lists them.
   constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
   const std::string percents = PercentsDoubled(arg);
   if (!arg.empty() && arg.find_first_of(kReserved) == std::string::npos) return percents;

@@ -126,7 +126,7 @@ with open(uca) as f:
 
 
 def desktop_groups(path):
-    """A desktop entry file's groups, each key's value unescaped as the specification says."""
+    """A desktop entry file's groups, each key's value unescaped as freedesktop.org defines it."""
     groups, group = {}, None
     with open(path, encoding="utf-8") as f:
         for line in f.read().split("\n"):
@@ -151,7 +151,7 @@ def desktop_groups(path):
 
 
 def exec_argv(exec_value, paths):
-    """An Exec value's arguments as the specification reads them, %F given the paths."""
+    """An Exec value's arguments as freedesktop.org's rules read them, %F given the paths."""
     argv, word, quoted, started, i = [], "", False, False, 0
     while i < len(exec_value):
         c = exec_value[i]
