@@ -15,9 +15,12 @@ std::string ExecLine(const std::string& program, const MenuAction& action) {
 
 }  // namespace
 
+// Only where we put the mark: a user's file that quotes it further down is the user's.
 bool IsOurs(const std::string& text) {
   const std::string line = std::string(kOurMark) + "\n";
-  return text.starts_with(line) || text.find("\n" + line) != std::string::npos;
+  if (text.starts_with(line)) return true;
+  const std::size_t second = text.find('\n') + 1;
+  return text.starts_with("#!") && second > 0 && text.compare(second, line.size(), line) == 0;
 }
 
 std::string ScriptFile(const std::string& program, const MenuAction& action, const std::string& selectionVariable) {

@@ -83,7 +83,10 @@ void Notifier::Started(const std::string& archive) {
   Show(en::BackingUp(archive_));
 }
 
+// Progress replaces a notification; in the log, which only grows, it would be a line every few
+// seconds of every long backup: the log keeps the start and the end.
 void Notifier::Progress(const JobProgress& p) {
+  if (!desktop_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - last_ < kProgressEvery) return;
   last_ = now;

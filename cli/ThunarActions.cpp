@@ -23,8 +23,8 @@ Span WholeLines(const std::string& xml, std::size_t begin, std::size_t end) {
   while (from > 0 && Blank(xml[from - 1])) --from;
   std::size_t to = end;
   while (to < xml.size() && Blank(xml[to])) ++to;
-  if ((from == 0 || xml[from - 1] == '\n') && (to == xml.size() || xml[to] == '\n'))
-    return {from, to < xml.size() ? to + 1 : to, true};
+  const std::size_t lineEnd = xml.compare(to, 2, "\r\n") == 0 ? 2 : to < xml.size() && xml[to] == '\n' ? 1 : 0;
+  if ((from == 0 || xml[from - 1] == '\n') && (to == xml.size() || lineEnd > 0)) return {from, to + lineEnd, true};
   return {begin, end};
 }
 
@@ -62,12 +62,22 @@ std::vector<Span> OurActions(const std::string& xml, const std::vector<XmlElemen
 
 // Ours as they stand in `place`: on lines of their own, or within a line without its break.
 std::string Placed(const std::string& ours, bool wholeLines) {
-  return wholeLines || ours.empty() ? ours : ours.substr(0, ours.size() - 1);
+  if (wholeLines || ours.empty()) return ours;
+  return ours.substr(0, ours.size() - (ours.ends_with("\r\n") ? 2 : 1));
+}
+
+// Our lines with the file's line breaks: a file of CR LF lines stays one.
+std::string InLinesOf(const std::string& xml, const std::string& ours) {
+  if (xml.find("\r\n") == std::string::npos) return ours;
+  std::string lines;
+  for (const char c : ours) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return lines;
 }
 
 }  // namespace
 
-std::optional<std::string> WithOurActions(const std::string& xml, const std::string& ours) {
+std::optional<std::string> WithOurActions(const std::string& xml, const std::string& actions) {
+  const std::string ours = InLinesOf(xml, actions);
   if (xml.empty()) {
     if (ours.empty()) return xml;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n" + ours + "</actions>\n";

@@ -32,9 +32,13 @@ def section_lines(readme):
 
 def commands(block):
     """Each command of the block, with the lines that tell what it does."""
+    # An option of some commands stands on an indented line of its own: "    here, backup: --encrypt".
+    option = re.compile(r"^\s+([a-z, ]+:)\s+(--\S+(?: [A-Z]+)?)\s*(.*)$")
     entries = []
     for line in block:
-        if line.startswith("fernstow "):
+        if m := option.match(line):
+            entries.append([m.group(2), [m.group(1)] + ([m.group(3)] if m.group(3) else [])])
+        elif line.startswith("fernstow "):
             parts = re.split(r"\s{2,}", line.strip(), maxsplit=1)
             entries.append([parts[0], parts[1:]])
         elif entries and line.strip():

@@ -2,6 +2,8 @@
 // arguments quoted so that each reader gets them back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/MenuFiles.h"
 #include "cli/Quoting.h"
 #include "cli/ThunarActions.h"
@@ -38,12 +40,16 @@ const std::string kMine = "<action><unique-id>17-1</unique-id><name>mine &amp; y
 TEST(ThunarActions, AddsOursLastAndRemovesThemToTheByte) {
   for (const std::string& xml :
        {"<?xml version=\"1.0\"?>\n<actions>\n" + kMine + "\n</actions>\n", "<actions>" + kMine + "</actions>",
-        "<!-- x -->\n<actions>\n  " + kMine + "\n  </actions>"}) {
+        "<!-- x -->\n<actions>\n  " + kMine + "\n  </actions>",
+        "<?xml version=\"1.0\"?>\r\n<actions>\r\n" + kMine + "\r\n</actions>\r\n"}) {
     const std::optional<std::string> with = WithOurActions(xml, kOurs);
     ASSERT_TRUE(with) << xml;
-    // Within the closing tag's line, without their last line break.
-    const std::size_t at = with->find(kOurs.substr(0, kOurs.size() - 1));
+    // Within the closing tag's line, without their last line break; in a file of CR LF lines, with CR LF.
+    const bool crlf = xml.find('\r') != std::string::npos;
+    const std::size_t at = with->find(crlf ? "<action>\r\n\t<unique-id>fernstow-here</unique-id>\r\n</action>"
+                                           : kOurs.substr(0, kOurs.size() - 1));
     EXPECT_NE(at, std::string::npos) << *with;
+    EXPECT_EQ(std::count(with->begin(), with->end(), '\r'), crlf ? std::count(with->begin(), with->end(), '\n') : 0);
     EXPECT_LT(with->find(kMine), at) << *with;
     EXPECT_NO_THROW(ScanXml(*with)) << *with;
     EXPECT_EQ(WithOurActions(*with, kOurs), with) << "a second time";
@@ -95,6 +101,9 @@ TEST(MenuFiles, EachFileCarriesOurMarkAndTheUsersDoNot) {
   EXPECT_TRUE(IsOurs(NemoAction("/bin/f", action)));
   EXPECT_TRUE(IsOurs(DolphinServiceMenu("/bin/f", {action})));
   EXPECT_FALSE(IsOurs("#!/bin/sh\necho " + std::string(kOurMark) + "\n"));
+  // A copy of ours that the user edited above the mark is the user's, never removed.
+  EXPECT_FALSE(IsOurs("#!/bin/sh\n# mine now\n" + std::string(kOurMark) + "\n"));
+  EXPECT_FALSE(IsOurs("[Desktop Entry]\n" + std::string(kOurMark) + "\n"));
 }
 
 }  // namespace
