@@ -1,5 +1,6 @@
 // install-menu: the backup items in the menus of the Linux file managers, for the current user,
 // whether or not a manager is installed yet.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -43,7 +44,8 @@ Places ManagerPlaces() {
 // The locale's language, as the C library picks the messages' one.
 bool KoreanLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const auto value = platform::EnvironmentValue(variable)) return value->starts_with("ko");
+    // An empty variable counts as unset, as the C library has it.
+    if (const auto value = platform::EnvironmentValue(variable); value && !value->empty()) return value->starts_with("ko");
   return false;
 }
 
@@ -103,8 +105,27 @@ void SyncFolder(const FolderPlan& plan) {
   for (const auto& [name, bytes] : wanted) Put(folder + "/" + name, bytes, runnable);
 }
 
+// The actions the system gives every user: the first uca.xml of the configuration folders.
+std::string SystemThunarActions() {
+  const std::string folders = platform::EnvironmentValue("XDG_CONFIG_DIRS").value_or("");
+  std::size_t from = 0;
+  for (const std::string all = folders.empty() ? "/etc/xdg" : folders; from <= all.size();) {
+    const std::size_t colon = std::min(all.find(':', from), all.size());
+    const std::string folder = all.substr(from, colon - from);
+    from = colon + 1;
+    if (!folder.empty())
+      if (const auto text = platform::ReadWholeFile(folder + "/Thunar/uca.xml")) return *text;
+  }
+  return "";
+}
+
+// Thunar reads the user's uca.xml in place of the system's: one made where there was none starts
+// from the system's, so that its actions stay, and goes again once nothing else is left in it.
 void SyncThunar(const std::string& path, const std::string& ours) {
-  const std::string old = platform::ReadWholeFile(path).value_or("");
+  const std::optional<std::string> mine = platform::ReadWholeFile(path);
+  if (!mine && ours.empty()) return;
+  const std::string system = SystemThunarActions();
+  const std::string old = mine.value_or(system);
   std::optional<std::string> edited;
   try {
     edited = WithOurActions(old, ours);
@@ -112,8 +133,13 @@ void SyncThunar(const std::string& path, const std::string& ours) {
     throw Error(en::NotWellFormed(path, error.what()));
   }
   if (!edited) throw Error(en::NotThunarActions(path));
-  if (*edited == old) {
-    if (!old.empty()) Say(en::Unchanged(path));
+  if (mine && *edited == old) {
+    Say(en::Unchanged(path));
+    return;
+  }
+  if (ours.empty() && (*edited == system || *edited == NewActionsFile(""))) {
+    platform::RemoveFile(path);
+    Say(en::Removed(path));
     return;
   }
   Put(path, *edited, platform::Runnable::No);

@@ -76,11 +76,15 @@ std::string InLinesOf(const std::string& xml, const std::string& ours) {
 
 }  // namespace
 
+std::string NewActionsFile(const std::string& ours) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n" + ours + "</actions>\n";
+}
+
 std::optional<std::string> WithOurActions(const std::string& xml, const std::string& actions) {
   const std::string ours = InLinesOf(xml, actions);
   if (xml.empty()) {
     if (ours.empty()) return xml;
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n" + ours + "</actions>\n";
+    return NewActionsFile(ours);
   }
   const std::vector<XmlElement> elements = ScanXml(xml);
   const auto root = std::find_if(elements.begin(), elements.end(), [](const XmlElement& e) { return e.depth == 0; });

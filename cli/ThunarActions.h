@@ -14,5 +14,7 @@ inline constexpr char kOurActionIdPrefix[] = "fernstow-";
 // the file's text, empty when there is none. Nullopt when its root is no <actions> element;
 // throws XmlError when it is not well-formed.
 std::optional<std::string> WithOurActions(const std::string& xml, const std::string& ours);
+// A new uca.xml holding `ours` alone.
+std::string NewActionsFile(const std::string& ours);
 
 }  // namespace fernstow::cli

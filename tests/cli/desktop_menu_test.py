@@ -313,10 +313,23 @@ check(snapshot() == before, "a user's file in our place: files were written")
 check("fernstow-here.nemo_action" in taken.stderr, "a user's file in our place: " + taken.stderr)
 os.remove(mine)
 
-# Without a uca.xml, one is made.
-run("install-menu")
+# Without a uca.xml, one is made from the system's, whose actions Thunar would no longer read
+# otherwise, and --uninstall takes it away again.
+system = os.path.join(work, "xdg", "Thunar")
+os.makedirs(system)
+with open(os.path.join(system, "uca.xml"), "w") as f:
+    f.write(USER_UCA)
+dirs = {"XDG_CONFIG_DIRS": os.path.join(work, "none") + ":" + os.path.join(work, "xdg")}
+run("install-menu", extra=dirs)
 x = subprocess.run(["xmllint", "--noout", uca], capture_output=True, text=True)
 check(x.returncode == 0, "xmllint on a new uca.xml: " + x.stderr)
+with open(uca) as f:
+    check("1700000000000000-1" in f.read(), "a new uca.xml keeps the system's actions")
+run("install-menu", "--uninstall", extra=dirs)
+check(not os.path.exists(uca), "--uninstall takes away the uca.xml it made")
+run("install-menu")
+run("install-menu", "--uninstall")
+check(not os.path.exists(uca), "--uninstall takes away the uca.xml it made without a system one")
 
 shutil.rmtree(work, ignore_errors=True)
 if failures:
