@@ -100,6 +100,9 @@ class Scanner {
     }
   }
   void Element(int depth) {
+    // Elements nest by recursion: a file nested past any action's depth is refused, not a crash.
+    constexpr int kDeepest = 256;
+    if (depth > kDeepest) Fail("elements nested deeper than " + std::to_string(kDeepest));
     const std::size_t index = elements_.size();
     elements_.push_back({"", depth, at_, 0, 0, 0});
     ++at_;

@@ -18,6 +18,9 @@ TEST(XmlScan, RefusesWhatIsNotWellFormed) {
                            "<a><![CDATA[x</a>", "<a x='1'y='2'/>", "<a></a>tail", "</a>"}) {
     EXPECT_THROW(ScanXml(text), XmlError) << text;
   }
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<a>";
+  EXPECT_THROW(ScanXml(deep), XmlError) << "nested past any depth of actions";
 }
 
 TEST(XmlScan, FindsElementsWithTheirSpans) {
