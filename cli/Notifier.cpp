@@ -117,7 +117,8 @@ bool Notifier::ToDesktop(const std::string& text) {
                               // Typed, so that gdbus need not ask the service for the types first.
                               VariantString("fernstow"), "uint32 " + std::to_string(shown_), VariantString(""),
                               VariantString(en::kNotificationTitle), VariantString(BodyText(text)), "@as []",
-                              "@a{sv} {}", "int32 -1"});
+                              "@a{sv} {}", "int32 -1"},
+                             std::chrono::seconds(6));
   if (!answer) return false;
   shown_ = ReturnedId(*answer);
   return true;

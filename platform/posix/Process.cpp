@@ -1,6 +1,8 @@
 #include "../Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +41,7 @@ struct SpawnActions {
 
 }  // namespace
 
-std::optional<std::string> RunForOutput(const std::vector<std::string>& command) {
+std::optional<std::string> RunForOutput(const std::vector<std::string>& command, std::chrono::milliseconds longest) {
   if (command.empty()) return std::nullopt;
   Pipe output;
   if (output.ends[0] < 0) return std::nullopt;
@@ -55,7 +57,18 @@ std::optional<std::string> RunForOutput(const std::vector<std::string>& command)
   output.CloseWriting();
   std::string text;
   char buffer[4096];
+  const auto deadline = std::chrono::steady_clock::now() + longest;
+  bool late = false;
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{output.ends[0], POLLIN, 0};
+    const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) {
+      late = polled == 0;  // a program that hangs is no answer: it goes
+      ::kill(child, SIGKILL);
+      break;
+    }
     const ssize_t n = ::read(output.ends[0], buffer, sizeof buffer);
     if (n > 0)
       text.append(buffer, static_cast<std::size_t>(n));
@@ -66,7 +79,7 @@ std::optional<std::string> RunForOutput(const std::vector<std::string>& command)
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return std::nullopt;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return text;
 }
 

@@ -98,6 +98,16 @@ check "no terminal: the end says why" "The backup Alpha_$today.zip failed: $(hea
   "$(field -1 body)"
 "$fernstow" settings Encrypt=0 >/dev/null
 
+# A notification service that never answers costs the backup seconds, not the backup: the call is
+# given up, and the log takes the rest.
+mkdir -p "$work/hung" && printf '#!/bin/sh\nexec sleep 1000\n' >"$work/hung/gdbus" && chmod +x "$work/hung/gdbus"
+rm -f Alpha_*.zip "$XDG_STATE_HOME/fernstow/log"
+PATH="$work/hung:$PATH" "$fernstow" here --quiet --notify Alpha >/dev/null 2>"$work/err"
+check "hung service: status 0" 0 $?
+check "hung service: the log takes the start and the end" "Backing up Alpha_$today.zip…
+Backed up as $tree/Alpha_$today.zip" "$(log_lines "$XDG_STATE_HOME/fernstow/log")"
+rm -f Alpha_*.zip "$XDG_STATE_HOME/fernstow/log"
+
 # Without a session bus: the log, in folders of the user's alone, one stamped line each.
 for where in state default; do
   if [ $where = state ]; then log=$XDG_STATE_HOME/fernstow/log; else log=$HOME/.local/state/fernstow/log; fi
