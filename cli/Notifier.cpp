@@ -1,5 +1,7 @@
 #include "Notifier.h"
 
+#include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <functional>
 
@@ -8,6 +10,7 @@
 #include "platform/DateTime.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/UserLog.h"
 #include "text/PathText.h"
@@ -44,10 +47,18 @@ std::string BodyText(const std::string& text) {
   return body;
 }
 
+// The session bus is named by its variable, or, where a session sets none, is the runtime
+// folder's "bus", where GLib also looks.
+bool HasSessionBus() {
+  if (platform::EnvironmentValue("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const auto runtime = platform::EnvironmentValue("XDG_RUNTIME_DIR");
+  return runtime && !runtime->empty() && platform::LookUp(*runtime + "/bus").has_value();
+}
+
 // The id in gdbus's print of the answer, "(uint32 7,)"; 0 when there is none.
 std::uint32_t ReturnedId(const std::string& answer) {
   std::uint32_t id = 0;
-  return std::sscanf(answer.c_str(), " (uint32 %u", &id) == 1 ? id : 0;
+  return std::sscanf(answer.c_str(), " (uint32 %" SCNu32, &id) == 1 ? id : 0;
 }
 
 void ForEachLine(const std::string& text, const std::function<void(const std::string&)>& take) {
@@ -75,7 +86,7 @@ std::string TimeStamp() {
 
 Notifier::Notifier(const std::string& name)
     : archive_(Printable(FileNamePart(WithoutTrailingSeparator(name)))),
-      desktop_(platform::EnvironmentValue("DBUS_SESSION_BUS_ADDRESS").has_value()) {}
+      desktop_(HasSessionBus()) {}
 
 void Notifier::Started(const std::string& archive) {
   archive_ = Printable(FileNamePart(archive));
@@ -90,7 +101,9 @@ void Notifier::Progress(const JobProgress& p) {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_ < kProgressEvery) return;
   last_ = now;
-  Show(en::BackingUpSoFar(archive_, p.taken, p.listed - p.taken, en::Bytes(p.bytesRead)));
+  // The bytes read include the current file's so far: a big one would stand still for minutes.
+  const auto current = static_cast<std::uint64_t>(std::max<std::int64_t>(p.currentDone, 0));
+  Show(en::BackingUpSoFar(archive_, p.taken, p.listed - p.taken, en::Bytes(p.bytesRead + current)));
 }
 
 void Notifier::Done(const std::string& path, const std::string& notes) {

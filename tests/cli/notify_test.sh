@@ -112,7 +112,7 @@ rm -f Alpha_*.zip "$XDG_STATE_HOME/fernstow/log"
 for where in state default; do
   if [ $where = state ]; then log=$XDG_STATE_HOME/fernstow/log; else log=$HOME/.local/state/fernstow/log; fi
   rm -f "$record" Alpha_*.zip
-  (unset DBUS_SESSION_BUS_ADDRESS; [ $where = default ] && unset XDG_STATE_HOME
+  (unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; [ $where = default ] && unset XDG_STATE_HOME
    exec "$fernstow" here --quiet --notify Alpha >/dev/null)
   check "no bus, $where: status 0" 0 $?
   check "no bus, $where: nothing sent" 0 "$(calls)"
@@ -122,5 +122,12 @@ Backed up as $tree/Alpha_$today.zip" "$(log_lines "$log")"
   check "no bus, $where: the folder and the log are the user's alone" "700 600" \
     "$(stat -c %a "${log%/log}") $(stat -c %a "$log")"
 done
+# A session that names no bus, yet has one where GLib looks: the runtime folder's "bus".
+rm -f "$record" Alpha_*.zip
+socket=${DBUS_SESSION_BUS_ADDRESS#unix:path=} && socket=${socket%%,*}
+mkdir -p "$work/runtime" && ln -s "$socket" "$work/runtime/bus"
+check "the test's bus is a socket file" 0 "$([ -S "$work/runtime/bus" ]; echo $?)"
+(unset DBUS_SESSION_BUS_ADDRESS; XDG_RUNTIME_DIR=$work/runtime exec "$fernstow" here --quiet --notify Alpha >/dev/null)
+check "the runtime folder's bus: notified" "Backed up as $tree/Alpha_$today.zip" "$(field -1 body)"
 
 finish notify
